@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Registry.h"
+
+namespace qm {
+
+struct GameOptions {
+    std::string assetsDir;  // found relative to the binary or the installed data folder
+    std::string dataDir;    // settings; $XDG_DATA_HOME/quillmoor unless --data-dir
+    std::string cacheDir;   // $XDG_CACHE_HOME/quillmoor
+    bool headless = false;
+    bool fullscreen = false;
+    int width = 0, height = 0;  // --size; 0 = default (headless 1080 x 1920)
+    std::optional<uint64_t> seed;
+    std::string renderer;  // "software", "accelerated" or empty for automatic
+};
+
+class Renderer;
+class Window;
+
+// One run of the game: the engine plus its window or headless surface, audio and renderer.
+// The play-script driver steps it frame by frame.
+class Game {
+public:
+    explicit Game(GameOptions options);
+    ~Game();
+
+    Engine& GameEngine() { return *engine; }
+    const GameOptions& Options() const { return options; }
+
+    // One frame of dt seconds: window events, the engine frame (drawing included), present.
+    // Headless runs use 1/60 s.
+    void Step(double dt);
+    // Windowed: runs until quit. Headless without a script: runs a few seconds and returns.
+    int Run();
+    // Quit and launch again: everything goes, settings are read back from storage.
+    void Restart();
+    bool Quit() const;
+
+    // The frame as last drawn, as a PNG file.
+    bool SaveScreenshot(const std::string& path, std::string& error);
+
+private:
+    void Launch();
+    GameOptions options;
+    Registry registry;
+    std::unique_ptr<Window> window;      // the SDL window or the headless surface
+    std::unique_ptr<Renderer> renderer;  // draws the engine's UI tree
+    std::unique_ptr<Engine> engine;
+};
+
+}  // namespace qm

@@ -1,0 +1,82 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Registry.h"
+
+namespace qm {
+
+// What every level controller builds when its level starts: the inventory bar, the hidden
+// win and game-over panels and the menu button, cloned from templates under "MainCanvas".
+class LevelShell : public Component {
+public:
+    GameObject* MainCanvasObject() const { return MainCanvas.Get(); }
+    GameObject* InventoryObject() const { return Inventory.Get(); }
+
+protected:
+    // Stops at the first step that fails; what was built stays. True when all four stand.
+    bool BuildShell(Ref<GameObject>& win, Ref<GameObject>& gameOver);
+    // To show a panel is to activate it; an empty field ends the handler.
+    static void ShowPanel(const Ref<GameObject>& panel) { panel->SetActive(true); }
+
+    template <class Self>
+    static void DescribeShellFields(Describer<Self>& d) {
+        d.Private("MainCanvas", &LevelShell::MainCanvas)
+         .Private("ButtonMenu", &LevelShell::ButtonMenu)
+         .Private("Inventory", &LevelShell::Inventory);
+    }
+
+    Ref<GameObject> MainCanvas;
+    Ref<GameObject> ButtonMenu;
+    Ref<GameObject> Inventory;
+
+private:
+    GameObject* Place(const char* templatePath, Vec3 localPosition);
+};
+
+// The standard variant: each controller holds its own panels.
+class StandardLevel : public LevelShell {
+public:
+    void Start() override {
+        if (BuildShell(Win, GameOver)) AfterShell();
+    }
+    void DogOnClick() { ShowPanel(Win); }
+    void GameOverOnClick() { ShowPanel(GameOver); }
+
+protected:
+    // The level's own start-up additions; they run only if the whole shell was built.
+    virtual void AfterShell() {}
+
+    template <class Self>
+    static void DescribeShell(Describer<Self>& d) {
+        DescribeShellFields(d);
+        d.Private("Win", &StandardLevel::Win).Private("GameOver", &StandardLevel::GameOver);
+    }
+
+    Ref<GameObject> Win;
+    Ref<GameObject> GameOver;
+};
+
+// The class-wide variant: the panels belong to the controller class, so other components
+// of the level can show them without holding a reference. They outlive the scene (as empty
+// handles) until the level's next start-up.
+template <class Self>
+class ClassWideLevel : public LevelShell {
+public:
+    static inline Ref<GameObject> Win;
+    static inline Ref<GameObject> GameOver;
+
+    void Start() override {
+        if (BuildShell(Win, GameOver)) AfterShell();
+    }
+    void DogOnClick() { ShowPanel(Win); }
+    void GameOverOnClick() { ShowPanel(GameOver); }
+
+protected:
+    virtual void AfterShell() {}
+
+    static void DescribeShell(Describer<Self>& d) {
+        DescribeShellFields(d);
+        d.Static("Win", &Win, true).Static("GameOver", &GameOver, true);
+    }
+};
+
+}  // namespace qm

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace qm {
+class Registry;
+void RegisterFlow(Registry& registry);
+}  // namespace qm

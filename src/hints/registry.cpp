@@ -1,0 +1,9 @@
+#include "hints/registry.h"
+
+#include "platform/Registry.h"
+
+namespace qm {
+
+void RegisterHints(Registry&) {}
+
+}  // namespace qm

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace qm {
+class Registry;
+void RegisterHints(Registry& registry);
+}  // namespace qm

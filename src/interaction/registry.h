@@ -1,0 +1,6 @@
+#pragma once
+
+namespace qm {
+class Registry;
+void RegisterInteraction(Registry& registry);
+}  // namespace qm

@@ -1,0 +1,17 @@
+#include "flow/LevelShell.h"
+#include "levels/registry.h"
+
+namespace qm {
+
+// Only the shell for now, so the road through the game runs end to end.
+class Level8 : public StandardLevel {
+public:
+    static void Describe(Describer<Level8>& d) {
+        DescribeShell(d);
+        d.Handler("DogOnClick", &Level8::DogOnClick);
+    }
+};
+
+void RegisterLevel8(Registry& r) { r.Add<Level8>("Level8"); }
+
+}  // namespace qm

@@ -1,0 +1,22 @@
+#include "Component.h"
+
+#include "Engine.h"
+
+namespace qm {
+
+void Component::LoadScene(const std::string& nameOrPath) const { Host().LoadScene(nameOrPath); }
+std::string Component::ActiveSceneName() const { return Host().ActiveSceneName(); }
+GameObject* Component::Find(const std::string& name) const { return Host().Find(name); }
+const Template* Component::LoadTemplate(const std::string& path) const { return Host().LoadTemplate(path); }
+GameObject* Component::Instantiate(const Template& t) const { return Host().Instantiate(t); }
+void Component::Destroy(GameObject* object) const { Host().Destroy(object); }
+void Component::DontDestroyOnLoad(GameObject* object) const { Host().DontDestroyOnLoad(object); }
+void Component::StartCoroutine(Routine routine) { Host().StartCoroutine(*this, std::move(routine)); }
+void Component::Quit() const { Host().Quit(); }
+Log& Component::Logger() const { return Host().Logger(); }
+Settings& Component::Prefs() const { return Host().Prefs(); }
+Random& Component::Rng() const { return Host().Rng(); }
+double Component::Time() const { return Host().Time(); }
+double Component::DeltaTime() const { return Host().DeltaTime(); }
+
+}  // namespace qm

@@ -1,0 +1,572 @@
+#include "Engine.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+
+#include "Ads.h"
+#include "Files.h"
+#include "Loader.h"
+#include "Physics.h"
+#include "ShareSheet.h"
+#include "Ui.h"
+
+namespace qm {
+
+namespace {
+// Pixels the pointer must travel from the press before a drag begins.
+constexpr float kDragThreshold = 5;
+
+template <class I>
+GameObject* Bubble(GameObject* from) {
+    for (GameObject* o = from; o && o->Parent(); o = o->Parent())
+        for (auto& c : o->Components())
+            if (dynamic_cast<I*>(c.get())) return o;
+    return nullptr;
+}
+
+void CollectTree(GameObject& root, std::vector<Ref<GameObject>>& out) {
+    out.emplace_back(&root);
+    for (auto& c : root.Children()) CollectTree(*c, out);
+}
+
+bool ValidName(const std::string& s, bool allowSlash) {
+    static const std::regex plain("[A-Za-z0-9_-]+"), path("[A-Za-z0-9_-]+(/[A-Za-z0-9_-]+)*");
+    return std::regex_match(s, allowSlash ? path : plain);
+}
+}  // namespace
+
+Engine::Engine(EngineConfig c, const Registry& r) : config(std::move(c)), registry(r), random(config.seed) {
+    settings = std::make_unique<Settings>(config.dataDir + "/settings.json", log);
+    std::string text;
+    if (ReadFile(AssetPath("config.json"), text)) {
+        try {
+            gameConfig = nlohmann::json::parse(text);
+        } catch (const std::exception& e) {
+            log.Error(AssetPath("config.json") + ": " + e.what());
+        }
+    }
+    if (!gameConfig.is_object()) gameConfig = nlohmann::json::object();
+    sceneRoot = MakeRoot("Scene");
+    persistentRoot = MakeRoot("DontDestroyOnLoad");
+    overlayRoot = MakeRoot("Overlay");
+    ads = std::make_unique<AdService>(*this);
+    share = std::make_unique<ShareSheet>(*this);
+    physics = std::make_unique<PhysicsWorld>(*this);
+}
+
+Engine::~Engine() {
+    for (GameObject* root : Roots()) {
+        std::vector<GameObject*> kids;
+        for (auto& k : root->Children()) kids.push_back(k.get());
+        for (auto* k : kids) DestroyNow(*k);
+    }
+    routines.clear();
+    // Services may still hold objects of their own; they go before the roots.
+    share.reset();
+    ads.reset();
+    physics.reset();
+}
+
+std::unique_ptr<GameObject> Engine::MakeRoot(const std::string& name) {
+    auto root = std::make_unique<GameObject>(*this, name);
+    root->isSceneRoot = true;
+    root->notifiedActive = true;
+    root->rect.sizeDelta = {kCanvasWidth, kCanvasHeight};
+    return root;
+}
+
+void Engine::Boot() {
+    LoadScene(config.firstScene);
+    ApplySceneLoad();
+}
+
+// --- frame ---
+
+void Engine::Frame(double dt) {
+    ++frameCount;
+    deltaTime = dt;
+    time += dt;
+    backKeyDown = backKeyQueued;
+    backKeyQueued = false;
+    ads->BeginFrame();
+    share->BeginFrame();
+    auto queue = std::move(pointerQueue);
+    pointerQueue.clear();
+    for (auto& p : queue) ProcessPointer(p);
+    RunStarts();
+    RunUpdates();
+    ResumeRoutines(false);
+    SweepRoutines();
+    physics->Step(dt);
+    RunAnimations(dt);
+    if (draw) draw();
+    ResumeRoutines(true);
+    SweepRoutines();
+    RunDestroys();
+    ApplySceneLoad();
+    SweepRoutines();
+}
+
+void Engine::Guard(const char* what, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (...) {
+        ReportError(what, std::current_exception());
+    }
+}
+
+void Engine::ReportError(const char* what, std::exception_ptr e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const EmptyReference&) {
+        log.Debug(std::string(what) + " ended at an empty reference");
+    } catch (const std::exception& ex) {
+        log.Error(std::string(what) + " failed: " + ex.what());
+    } catch (...) {
+        log.Error(std::string(what) + " failed");
+    }
+}
+
+// --- activation ---
+
+void Engine::RefreshActivation(GameObject& root) {
+    std::vector<Ref<GameObject>> tree;
+    CollectTree(root, tree);
+    for (auto& ref : tree) {
+        GameObject* o = ref.Get();
+        if (!o) continue;
+        bool want = o->ActiveInScene();
+        if (want && !o->notifiedActive) NotifyEnabled(*o);
+        else if (!want && o->notifiedActive) NotifyDisabled(*o);
+    }
+}
+
+void Engine::NotifyEnabled(GameObject& o) {
+    o.notifiedActive = true;
+    Ref<GameObject> keep(&o);
+    for (size_t i = 0; i < o.components.size(); ++i) {
+        if (!keep || !o.notifiedActive) return;  // a callback deactivated or destroyed it
+        WakeComponent(*o.components[i]);
+    }
+}
+
+void Engine::WakeComponent(Component& c) {
+    Ref<Component> keep(&c);
+    if (!c.awakened) {
+        c.awakened = true;
+        pendingStart.emplace_back(&c);
+        Guard("Awake", [&] { c.Awake(); });
+    }
+    if (keep && c.owner->notifiedActive) Guard("OnEnable", [&] { c.OnEnable(); });
+}
+
+void Engine::NotifyDisabled(GameObject& o) {
+    o.notifiedActive = false;
+    StopCoroutines(o);  // routines end when their object stops being active
+    for (size_t i = 0; i < o.components.size(); ++i) {
+        Component& c = *o.components[i];
+        if (c.awakened) Guard("OnDisable", [&] { c.OnDisable(); });
+    }
+}
+
+// --- tree ---
+
+GameObject* Engine::Find(const std::string& name) const {
+    std::function<GameObject*(GameObject&)> walk = [&](GameObject& o) -> GameObject* {
+        for (auto& c : o.Children()) {
+            if (!c->ActiveInScene()) continue;
+            if (c->Name() == name) return c.get();
+            if (auto* hit = walk(*c)) return hit;
+        }
+        return nullptr;
+    };
+    if (auto* hit = walk(*sceneRoot)) return hit;
+    return walk(*persistentRoot);
+}
+
+void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        for (auto& c : o.Children()) {
+            fn(*c);
+            walk(*c);
+        }
+    };
+    for (GameObject* r : Roots()) walk(*r);
+}
+
+const Template* Engine::LoadTemplate(const std::string& resourcePath) {
+    auto it = templates.find(resourcePath);
+    if (it != templates.end()) return it->second.get();
+    std::unique_ptr<Template> t;
+    std::string file = AssetPath(resourcePath + ".json");
+    std::string text;
+    if (!ValidName(resourcePath, true)) {
+        log.Error("template '" + resourcePath + "': not a resource path");
+    } else if (!ReadFile(file, text)) {
+        log.Error("template '" + resourcePath + "': no file " + file);
+    } else {
+        std::string error;
+        auto j = ParseJson(text, file, error);
+        if (!error.empty()) log.Error(error);
+        else if (!j.is_object()) log.Error(file + ": a template is one object node");
+        else t = std::make_unique<Template>(Template{resourcePath, file, std::move(j)});
+    }
+    auto* raw = t.get();
+    templates[resourcePath] = std::move(t);  // a failure is remembered, and logged once
+    return raw;
+}
+
+GameObject* Engine::Instantiate(const Template& t, GameObject* parent) {
+    SceneBuilder builder(*this, t.file);
+    auto built = builder.BuildTemplate(t.root);
+    for (auto& e : builder.Errors()) log.Error(e);
+    if (!built) return nullptr;
+    built->SetName(built->Name() + "(Clone)");
+    GameObject* target = parent ? parent : sceneRoot.get();
+    built->parent = target;
+    target->children.push_back(std::move(built));
+    GameObject* raw = target->children.back().get();
+    RefreshActivation(*raw);
+    return raw;
+}
+
+void Engine::Destroy(GameObject* object) {
+    if (!object || !object->Parent() || object->isSceneRoot) return;
+    pendingDestroy.emplace_back(object);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (!object || object->isSceneRoot || object->IsAncestorOf(persistentRoot.get())) return;
+    if (object->Parent() == persistentRoot.get()) return;
+    object->SetParent(persistentRoot.get());
+}
+
+void Engine::DestroyNow(GameObject& o) {
+    if (!o.Alive()) return;
+    std::vector<Ref<GameObject>> tree;
+    CollectTree(o, tree);
+    o.destroying = true;
+    RefreshActivation(o);  // OnDisable first: a destroyed object is inactive in its OnDestroy
+    for (auto& ref : tree)
+        if (GameObject* x = ref.Get())
+            for (size_t i = 0; i < x->components.size(); ++i) {
+                Component& c = *x->components[i];
+                if (c.awakened) Guard("OnDestroy", [&] { c.OnDestroy(); });
+            }
+    for (auto& ref : tree)
+        if (GameObject* x = ref.Get()) {
+            StopCoroutines(*x);
+            for (auto& c : x->components) c->Invalidate();
+            x->Invalidate();
+        }
+    if (GameObject* p = o.parent) {
+        auto& list = p->children;
+        auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &o; });
+        if (it != list.end()) list.erase(it);  // frees the whole subtree
+    }
+}
+
+void Engine::RunDestroys() {
+    while (!pendingDestroy.empty()) {
+        auto batch = std::move(pendingDestroy);
+        pendingDestroy.clear();
+        for (auto& ref : batch)
+            if (GameObject* o = ref.Get()) DestroyNow(*o);
+    }
+}
+
+// --- scenes ---
+
+std::string Engine::SceneName(const std::string& nameOrPath) {
+    std::string n = nameOrPath;
+    if (n.rfind("Scenes/", 0) == 0) n = n.substr(7);
+    if (n.size() > 5 && n.compare(n.size() - 5, 5, ".json") == 0) n.resize(n.size() - 5);
+    return n;
+}
+
+bool Engine::SceneExists(const std::string& nameOrPath) const {
+    std::string n = SceneName(nameOrPath);
+    return ValidName(n, false) && std::filesystem::is_regular_file(config.assetsDir + "/scenes/" + n + ".json");
+}
+
+void Engine::LoadScene(const std::string& nameOrPath) {
+    if (!SceneExists(nameOrPath)) {
+        log.Error("no scene named '" + nameOrPath + "'");
+        return;
+    }
+    pendingScene = SceneName(nameOrPath);
+}
+
+bool Engine::SceneStarted() const {
+    if (pendingScene) return false;
+    for (auto& ref : pendingStart)
+        if (Component* c = ref.Get())
+            if (!c->started && c->Owner().ActiveInScene()) return false;
+    return true;
+}
+
+void Engine::ApplySceneLoad() {
+    if (!pendingScene) return;
+    std::string name = *pendingScene;
+    pendingScene.reset();
+    // The old scene is gone (OnDisable, OnDestroy) before anything of the new one wakes.
+    std::vector<GameObject*> kids;
+    for (auto& k : sceneRoot->Children()) kids.push_back(k.get());
+    for (auto* k : kids) DestroyNow(*k);
+    SweepRoutines();
+    sceneName = name;
+    std::string file = config.assetsDir + "/scenes/" + name + ".json";
+    std::string text, error;
+    if (!ReadFile(file, text)) {
+        log.Error("cannot read scene file " + file);
+        return;
+    }
+    auto j = ParseJson(text, file, error);
+    if (!error.empty()) {
+        log.Error(error);
+        return;
+    }
+    SceneBuilder builder(*this, file);
+    auto roots = builder.BuildScene(j);
+    for (auto& e : builder.Errors()) log.Error(e);
+    std::vector<GameObject*> added;
+    for (auto& r : roots) {
+        r->parent = sceneRoot.get();
+        sceneRoot->children.push_back(std::move(r));
+        added.push_back(sceneRoot->children.back().get());
+    }
+    for (auto* a : added) RefreshActivation(*a);
+}
+
+// --- routines ---
+
+void Engine::StartCoroutine(Component& owner, Routine routine) {
+    if (routine.Done()) {
+        if (auto e = routine.Error()) ReportError("routine", e);
+        return;
+    }
+    if (!owner.Owner().ActiveInScene()) {
+        log.Warning("a routine cannot start on inactive object '" + owner.Owner().Name() + "'");
+        return;
+    }
+    routines.push_back(RoutineSlot{Ref<Component>(&owner), &owner.Owner(), std::move(routine)});
+    ScheduleRoutine(routines.back());
+}
+
+void Engine::ScheduleRoutine(RoutineSlot& slot) {
+    slot.registeredFrame = inEndOfFramePhase ? frameCount + 1 : frameCount;
+    slot.deadline = time + slot.routine.Wait().seconds;
+}
+
+void Engine::StopCoroutines(GameObject& owner) {
+    for (auto& s : routines)
+        if (s.object == &owner) s.stopped = true;
+}
+
+void Engine::ResumeRoutines(bool endOfFrame) {
+    inEndOfFramePhase = endOfFrame;
+    std::vector<RoutineSlot*> ready;
+    for (auto& s : routines) {
+        if (s.stopped || !s.owner) continue;
+        const auto& w = s.routine.Wait();
+        bool due = false;
+        switch (w.kind) {
+            case WaitKind::Seconds: due = !endOfFrame && frameCount > s.registeredFrame && time + 1e-6 >= s.deadline; break;
+            case WaitKind::NextFrame: due = !endOfFrame && frameCount > s.registeredFrame; break;
+            case WaitKind::EndOfFrame: due = endOfFrame && frameCount >= s.registeredFrame; break;
+            case WaitKind::None: due = !endOfFrame; break;
+        }
+        if (due) ready.push_back(&s);
+    }
+    for (auto* s : ready) {
+        if (s->stopped || !s->owner) continue;
+        s->routine.Resume();
+        if (s->routine.Done()) {
+            if (auto e = s->routine.Error()) ReportError("routine", e);
+            s->stopped = true;
+        } else if (!s->stopped) {
+            ScheduleRoutine(*s);
+        }
+    }
+    inEndOfFramePhase = false;
+}
+
+void Engine::SweepRoutines() {
+    routines.remove_if([](const RoutineSlot& s) { return s.stopped || !s.owner; });
+}
+
+// --- per-frame calls ---
+
+void Engine::RunStarts() {
+    for (size_t i = 0; i < pendingStart.size(); ++i) {
+        Component* c = pendingStart[i].Get();
+        if (!c || c->started || !c->Owner().ActiveInScene()) continue;
+        c->started = true;
+        Guard("Start", [&] { c->Start(); });
+    }
+    std::erase_if(pendingStart, [](const Ref<Component>& r) { return !r || r->started; });
+}
+
+void Engine::RunUpdates() {
+    std::vector<Ref<Component>> list;
+    ForEachObject([&](GameObject& o) {
+        if (!o.ActiveInScene()) return;
+        for (auto& c : o.Components())
+            if (c->started) list.emplace_back(c.get());
+    });
+    for (auto& r : list)
+        if (Component* c = r.Get())
+            if (c->Owner().ActiveInScene()) Guard("Update", [&] { c->Update(); });
+}
+
+void Engine::RunAnimations(double dt) {
+    std::vector<Ref<Component>> list;
+    ForEachObject([&](GameObject& o) {
+        if (!o.ActiveInScene()) return;
+        for (auto& c : o.Components()) list.emplace_back(c.get());
+    });
+    for (auto& r : list)
+        if (Component* c = r.Get())
+            if (c->Owner().ActiveInScene()) Guard("animation", [&] { c->AdvanceAnimation(dt); });
+}
+
+// --- viewport and hit tests ---
+
+void Engine::SetViewport(int w, int h) {
+    viewportWidth = std::max(1, w);
+    viewportHeight = std::max(1, h);
+}
+
+Affine Engine::CanvasToScreen() const {
+    float s = ScaleFactor();
+    return {s, 0, 0, s, viewportWidth / 2.f, viewportHeight / 2.f};
+}
+
+Rect Engine::ViewportRect(const GameObject& o) const {
+    Affine m = CanvasToScreen().Then(o.LocalToCanvas());
+    Rect r = o.LocalRect();
+    Vec2 corners[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}};
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (auto c : corners) {
+        Vec2 p = m.Apply(c);
+        minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
+    }
+    return {minX, viewportHeight - maxY, maxX - minX, maxY - minY};
+}
+
+std::vector<GameObject*> Engine::RaycastAll(Vec2 screen) const {
+    Vec2 canvasPoint = CanvasToScreen().Inverse().Apply(screen);
+    std::vector<GameObject*> hits;  // back to front while walking
+    std::function<void(GameObject&, const Affine&, bool)> walk = [&](GameObject& o, const Affine& parentM, bool blocked) {
+        for (auto& cp : o.Children()) {
+            GameObject& c = *cp;
+            if (!c.ActiveSelf() || c.Destroying()) continue;
+            Vec3 lp = c.LocalPosition();
+            Affine m = parentM.Then(Affine::Trs({lp.x, lp.y}, c.rect.localRotation, {c.rect.localScale.x, c.rect.localScale.y}));
+            bool b = blocked;
+            if (auto* g = c.Get<CanvasGroup>(); g && !g->blocksRaycasts) b = true;
+            if (!b) {
+                auto* gr = c.Get<Graphic>();
+                if (gr && gr->raycastTarget && c.LocalRect().Contains(m.Inverse().Apply(canvasPoint))) hits.push_back(&c);
+            }
+            walk(c, m, b);
+        }
+    };
+    for (GameObject* r : Roots()) walk(*r, Affine{}, false);
+    std::reverse(hits.begin(), hits.end());
+    return hits;
+}
+
+// --- pointer events ---
+
+void Engine::Pointer(PointerAction action, float x, float y) {
+    pointerQueue.push_back({action, ToScreen(x, y)});
+}
+
+namespace {
+template <class I, class F>
+void Dispatch(Engine& e, GameObject* o, const char* what, F call) {
+    if (!o) return;
+    Ref<GameObject> keep(o);
+    for (size_t i = 0; keep && i < o->Components().size(); ++i)
+        if (auto* h = dynamic_cast<I*>(o->Components()[i].get())) e.Guard(what, [&] { call(*h); });
+}
+}  // namespace
+
+void Engine::ProcessPointer(const QueuedPointer& p) {
+    PointerEventData ev;
+    ev.position = p.screen;
+    switch (p.action) {
+        case PointerAction::Down: {
+            pointer = {};
+            pointer.held = true;
+            pointer.clickEligible = true;
+            pointer.pressPosition = pointer.lastPosition = p.screen;
+            auto hits = RaycastAll(p.screen);
+            GameObject* top = hits.empty() ? nullptr : hits.front();
+            GameObject* press = Bubble<IPointerDown>(top);
+            if (!press) press = Bubble<IPointerClick>(top);
+            pointer.pressTarget = press;
+            GameObject* drag = Bubble<IBeginDrag>(top);
+            if (!drag) drag = Bubble<IDrag>(top);
+            pointer.dragTarget = drag;
+            ev.pressPosition = p.screen;
+            ev.pointerPress = press;
+            Dispatch<IPointerDown>(*this, press, "press", [&](IPointerDown& h) { h.OnPointerDown(ev); });
+            break;
+        }
+        case PointerAction::Move: {
+            if (!pointer.held) return;  // hovering does nothing
+            ev.pressPosition = pointer.pressPosition;
+            GameObject* drag = pointer.dragTarget.Get();
+            if (!pointer.dragging && drag && (p.screen - pointer.pressPosition).Length() >= kDragThreshold) {
+                pointer.dragging = true;
+                if (pointer.pressTarget.Get() != drag) {
+                    // A drag of something else cancels the press: no click on release.
+                    pointer.clickEligible = false;
+                    GameObject* press = pointer.pressTarget.Get();
+                    ev.pointerPress = press;
+                    Dispatch<IPointerUp>(*this, press, "release", [&](IPointerUp& h) { h.OnPointerUp(ev); });
+                    pointer.pressTarget.Reset();
+                }
+                ev.pointerDrag = drag;
+                // The movement before the threshold counts too, so a drag follows the finger exactly.
+                ev.delta = p.screen - pointer.pressPosition;
+                Dispatch<IBeginDrag>(*this, drag, "begin drag", [&](IBeginDrag& h) { h.OnBeginDrag(ev); });
+                Dispatch<IDrag>(*this, pointer.dragTarget.Get(), "drag", [&](IDrag& h) { h.OnDrag(ev); });
+            } else if (pointer.dragging && !(p.screen == pointer.lastPosition)) {
+                ev.pointerDrag = drag;
+                ev.delta = p.screen - pointer.lastPosition;
+                Dispatch<IDrag>(*this, drag, "drag", [&](IDrag& h) { h.OnDrag(ev); });
+            }
+            pointer.lastPosition = p.screen;
+            break;
+        }
+        case PointerAction::Up: {
+            if (!pointer.held) return;
+            PointerState state = pointer;
+            pointer = {};
+            ev.pressPosition = state.pressPosition;
+            ev.delta = {};
+            auto hits = RaycastAll(p.screen);
+            GameObject* top = hits.empty() ? nullptr : hits.front();
+            GameObject* press = state.pressTarget.Get();
+            ev.pointerPress = press;
+            ev.pointerDrag = state.dragging ? state.dragTarget.Get() : nullptr;
+            Dispatch<IPointerUp>(*this, press, "release", [&](IPointerUp& h) { h.OnPointerUp(ev); });
+            if (press && state.clickEligible && Bubble<IPointerClick>(top) == press)
+                Dispatch<IPointerClick>(*this, press, "click", [&](IPointerClick& h) { h.OnPointerClick(ev); });
+            if (state.dragging) {
+                // Drop reaches the target before drag end reaches the item, so an item a drop
+                // destroys still returns to its slot first.
+                Dispatch<IDrop>(*this, Bubble<IDrop>(top), "drop", [&](IDrop& h) { h.OnDrop(ev); });
+                Dispatch<IEndDrag>(*this, state.dragTarget.Get(), "end drag", [&](IEndDrag& h) { h.OnEndDrag(ev); });
+            }
+            break;
+        }
+    }
+}
+
+}  // namespace qm

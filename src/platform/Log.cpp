@@ -1,0 +1,22 @@
+#include "Log.h"
+
+#include <cstdio>
+
+namespace qm {
+
+void Log::Write(LogLevel level, const std::string& line) {
+    tail.push_back(line);
+    if (tail.size() > kTail) tail.pop_front();
+    if (level < echoLevel) return;
+    if (sink) { sink(level, line); return; }
+    static const char* names[] = {"debug", "info", "warning", "error"};
+    std::fprintf(stderr, "[%s] %s\n", names[static_cast<int>(level)], line.c_str());
+}
+
+bool Log::Contains(const std::string& text) const {
+    for (auto& l : tail)
+        if (l.find(text) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace qm

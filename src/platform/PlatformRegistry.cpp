@@ -1,0 +1,20 @@
+#include "PlatformRegistry.h"
+
+#include "Animation.h"
+#include "Audio.h"
+#include "Registry.h"
+#include "Ui.h"
+
+namespace qm {
+
+void RegisterPlatform(Registry& r) {
+    r.Add<Canvas>("Canvas");
+    r.Add<Image>("Image");
+    r.Add<Text>("Text");
+    r.Add<Button>("Button");
+    r.Add<CanvasGroup>("CanvasGroup");
+    r.Add<Animator>("Animator");
+    r.Add<AudioSource>("AudioSource");
+}
+
+}  // namespace qm

@@ -1,0 +1,31 @@
+#pragma once
+#include <map>
+#include <string>
+
+namespace qm {
+
+class Log;
+
+// Player progress: integers by key, kept in one small file.
+class Settings {
+public:
+    // Reads the file at path; a missing file is empty, a corrupt one is set aside and logged.
+    Settings(std::string path, Log& log);
+
+    int GetInt(const std::string& key, int defaultValue) const;
+    bool Has(const std::string& key) const { return values.count(key) != 0; }
+    void SetInt(const std::string& key, int value);
+    void Delete(const std::string& key);
+    // Writes everything to storage; false (and logged) if it could not.
+    bool Save();
+    // Drops what is in memory and reads the file again.
+    void Reload();
+    const std::string& Path() const { return path; }
+
+private:
+    std::string path;
+    Log& log;
+    std::map<std::string, int> values;
+};
+
+}  // namespace qm
