@@ -2,6 +2,7 @@
 
 #include "Animation.h"
 #include "Audio.h"
+#include "Physics.h"
 #include "Registry.h"
 #include "Ui.h"
 
@@ -15,6 +16,9 @@ void RegisterPlatform(Registry& r) {
     r.Add<CanvasGroup>("CanvasGroup");
     r.Add<Animator>("Animator");
     r.Add<AudioSource>("AudioSource");
+    r.Add<Rigidbody2D>("Rigidbody2D");
+    r.Add<BoxCollider2D>("BoxCollider2D");
+    r.Add<CapsuleCollider2D>("CapsuleCollider2D");
 }
 
 }  // namespace qm

@@ -1,0 +1,2 @@
+// Replaced by the real program.
+int main() { return 0; }

@@ -1,0 +1,2 @@
+// Placeholder until the window code lands.
+namespace qm {}
