@@ -15,10 +15,12 @@ json ParseJson(const std::string& text, const std::string& file, std::string& er
         for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
             if (text[i] == '\n') { ++line; col = 1; } else ++col;
         }
+        // The library's own text repeats the position; keep only what went wrong.
         std::string msg = e.what();
-        auto cut = msg.find("parse error");
+        auto cut = msg.find("column ");
+        cut = cut == std::string::npos ? std::string::npos : msg.find(": ", cut);
         error = file + ": line " + std::to_string(line) + ", column " + std::to_string(col) + ": " +
-                (cut == std::string::npos ? msg : msg.substr(cut));
+                (cut == std::string::npos ? msg : msg.substr(cut + 2));
         return json();
     }
 }
