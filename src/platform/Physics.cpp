@@ -49,8 +49,7 @@ void PhysicsWorld::Attach(Collider2D& c, ColliderState& s) {
     b2Body* target = nullptr;
     if (rb && bodies.count(rb)) target = bodies[rb];
     if (!target) {
-        b2BodyDef def;
-        def.type = b2_kinematicBody;
+        b2BodyDef def;  // static: it still follows its object, and dynamic bodies collide with it
         Vec3 p = o.WorldPosition();
         def.position = ToMetres({p.x, p.y});
         def.angle = WorldAngle(o);

@@ -1,0 +1,63 @@
+#include "Fixture.h"
+#include "platform/Physics.h"
+
+namespace qm::test {
+namespace {
+
+// A capsule dog above a box floor, in canvas units.
+const char* kScene = R"({"objects": [{"name": "MainCanvas", "rect": {"stretch": true}, "children": [
+  {"name": "Floor", "rect": {"pos": [0, -800], "size": [1080, 100]}, "components": [{"type": "BoxCollider2D"}]},
+  {"name": "Dog", "rect": {"pos": [0, 0], "size": [200, 300]},
+   "components": [{"type": "Rigidbody2D", "gravityScale": 3}, {"type": "CapsuleCollider2D"}]}]}]})";
+
+class PhysicsTest : public EngineTest {};
+
+TEST_F(PhysicsTest, ADynamicBodyFallsUntilItRestsOnTheFloor) {
+    Engine& e = Boot(kScene);
+    auto* dog = e.Find("Dog");
+    auto* floor = e.Find("Floor");
+    Frames(2);
+    EXPECT_LT(dog->AnchoredPosition().y, 0) << "gravity pulls it down";
+    EXPECT_FALSE(e.Physics().Touching(*floor->Get<BoxCollider2D>(), *dog->Get<CapsuleCollider2D>()));
+    Frames(240);
+    // Resting: the capsule's bottom (centre - 150) on the floor's top (-750).
+    EXPECT_NEAR(dog->AnchoredPosition().y, -600, 5);
+    EXPECT_TRUE(e.Physics().Touching(*floor->Get<BoxCollider2D>(), *dog->Get<CapsuleCollider2D>()));
+    EXPECT_TRUE(e.Physics().Touching(*dog->Get<CapsuleCollider2D>(), *floor->Get<BoxCollider2D>()));
+}
+
+TEST_F(PhysicsTest, AKinematicBodyGoesWhereTheGameMovesIt) {
+    Engine& e = Boot(kScene);
+    auto* dog = e.Find("Dog");
+    auto* body = dog->Get<Rigidbody2D>();
+    Frames();
+    body->SetBodyType(BodyType::Kinematic);
+    dog->SetAnchoredPosition({300, 200});
+    Frames(60);
+    EXPECT_NEAR(dog->AnchoredPosition().x, 300, 1e-3);
+    EXPECT_NEAR(dog->AnchoredPosition().y, 200, 1e-3);
+    body->SetBodyType(BodyType::Dynamic);  // let go: it falls again from there
+    Frames(10);
+    EXPECT_LT(dog->AnchoredPosition().y, 200);
+    EXPECT_NEAR(dog->AnchoredPosition().x, 300, 1);
+}
+
+TEST_F(PhysicsTest, DeactivatedCollidersStopTouching) {
+    Engine& e = Boot(kScene);
+    Frames(240);
+    auto* floor = e.Find("Floor");
+    auto* dog = e.Find("Dog");
+    floor->SetActive(false);
+    Frames();
+    EXPECT_FALSE(e.Physics().Touching(*floor->Get<BoxCollider2D>(), *dog->Get<CapsuleCollider2D>()));
+    floor->SetActive(true);  // the dog fell through meanwhile; put it back on the floor
+    dog->Get<Rigidbody2D>()->SetBodyType(BodyType::Kinematic);
+    dog->SetAnchoredPosition({0, -600});
+    Frames();
+    dog->Get<Rigidbody2D>()->SetBodyType(BodyType::Dynamic);  // contacts need a dynamic body
+    Frames(2);
+    EXPECT_TRUE(e.Physics().Touching(*floor->Get<BoxCollider2D>(), *dog->Get<CapsuleCollider2D>()));
+}
+
+}  // namespace
+}  // namespace qm::test
