@@ -9,7 +9,7 @@ GameObject* LevelShell::Place(const char* templatePath, Vec3 localPosition) {
     if (!t) return nullptr;
     GameObject* clone = Instantiate(*t);
     if (!clone) return nullptr;
-    clone->SetParent(MainCanvas.Get());
+    clone->SetParent(&*MainCanvas);
     clone->SetLocalScale({1, 1, 1});
     clone->SetLocalPosition(localPosition);
     return clone;

@@ -4,6 +4,13 @@
 
 namespace qm {
 
+// Which of the plain result handlers a controller offers to its scene's buttons. A level
+// that wins or loses some other way leaves them out, so no button can be bound to them.
+struct PlainHandlers {
+    bool dogOnClick = false;
+    bool gameOverOnClick = false;
+};
+
 // What every level controller builds when its level starts: the inventory bar, the hidden
 // win and game-over panels and the menu button, cloned from templates under "MainCanvas".
 class LevelShell : public Component {
@@ -17,6 +24,7 @@ protected:
     // To show a panel is to activate it; an empty field ends the handler.
     static void ShowPanel(const Ref<GameObject>& panel) { panel->SetActive(true); }
 
+    // The three fields every variant has, in their order; the panels follow them.
     template <class Self>
     static void DescribeShellFields(Describer<Self>& d) {
         d.Private("MainCanvas", &LevelShell::MainCanvas)
@@ -29,6 +37,7 @@ protected:
     Ref<GameObject> Inventory;
 
 private:
+    // Clones a template as the last child of MainCanvas at a local position, scale 1.
     GameObject* Place(const char* templatePath, Vec3 localPosition);
 };
 
@@ -38,17 +47,25 @@ public:
     void Start() override {
         if (BuildShell(Win, GameOver)) AfterShell();
     }
-    void DogOnClick() { ShowPanel(Win); }
-    void GameOverOnClick() { ShowPanel(GameOver); }
 
 protected:
     // The level's own start-up additions; they run only if the whole shell was built.
     virtual void AfterShell() {}
 
+    // The plain handlers are registered only where the level's scene may bind them.
+    void DogOnClick() { ShowPanel(Win); }
+    void GameOverOnClick() { ShowPanel(GameOver); }
+
     template <class Self>
-    static void DescribeShell(Describer<Self>& d) {
-        DescribeShellFields(d);
+    static void DescribePanels(Describer<Self>& d, PlainHandlers handlers) {
         d.Private("Win", &StandardLevel::Win).Private("GameOver", &StandardLevel::GameOver);
+        if (handlers.dogOnClick) d.Handler("DogOnClick", &StandardLevel::DogOnClick);
+        if (handlers.gameOverOnClick) d.Handler("GameOverOnClick", &StandardLevel::GameOverOnClick);
+    }
+    template <class Self>
+    static void DescribeShell(Describer<Self>& d, PlainHandlers handlers = {}) {
+        DescribeShellFields(d);
+        DescribePanels(d, handlers);
     }
 
     Ref<GameObject> Win;
@@ -67,15 +84,21 @@ public:
     void Start() override {
         if (BuildShell(Win, GameOver)) AfterShell();
     }
-    void DogOnClick() { ShowPanel(Win); }
-    void GameOverOnClick() { ShowPanel(GameOver); }
 
 protected:
     virtual void AfterShell() {}
 
-    static void DescribeShell(Describer<Self>& d) {
-        DescribeShellFields(d);
+    void DogOnClick() { ShowPanel(Win); }
+    void GameOverOnClick() { ShowPanel(GameOver); }
+
+    static void DescribePanels(Describer<Self>& d, PlainHandlers handlers) {
         d.Static("Win", &Win, true).Static("GameOver", &GameOver, true);
+        if (handlers.dogOnClick) d.Handler("DogOnClick", &ClassWideLevel::DogOnClick);
+        if (handlers.gameOverOnClick) d.Handler("GameOverOnClick", &ClassWideLevel::GameOverOnClick);
+    }
+    static void DescribeShell(Describer<Self>& d, PlainHandlers handlers = {}) {
+        DescribeShellFields(d);
+        DescribePanels(d, handlers);
     }
 };
 

@@ -1,9 +1,23 @@
 #include "flow/registry.h"
 
+#include "flow/BGSound.h"
+#include "flow/ButtonMenu.h"
+#include "flow/Menu.h"
+#include "flow/Panels.h"
+#include "flow/StageSelect.h"
+#include "flow/Title.h"
 #include "platform/Registry.h"
 
 namespace qm {
 
-void RegisterFlow(Registry&) {}
+void RegisterFlow(Registry& r) {
+    r.Add<Main>("Main");
+    r.Add<StageSelect>("StageSelect");
+    r.Add<ButtonMenu>("ButtonMenu");
+    r.Add<Win>("Win");
+    r.Add<GameOver>("GameOver");
+    r.Add<Menu>("Menu");
+    r.Add<BGSound>("BGSound");
+}
 
 }  // namespace qm

@@ -1,9 +1,19 @@
 #include "interaction/registry.h"
 
+#include "interaction/Box.h"
+#include "interaction/DragDrop.h"
+#include "interaction/GotAnItem.h"
+#include "interaction/Inventory.h"
 #include "platform/Registry.h"
 
 namespace qm {
 
-void RegisterInteraction(Registry&) {}
+void RegisterInteraction(Registry& r) {
+    r.Add<DragDrop>("DragDrop");
+    r.Add<GotAnItem>("GotAnItem");
+    r.Add<Dismiss>("Dismiss");
+    r.Add<Box>("Box");
+    r.Add<Inventory>("Inventory");
+}
 
 }  // namespace qm

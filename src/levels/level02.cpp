@@ -1,15 +1,60 @@
 #include "flow/LevelShell.h"
+#include "interaction/DragDrop.h"
+#include "interaction/PickUp.h"
 #include "levels/registry.h"
+#include "platform/Animation.h"
 
 namespace qm {
 
-// Only the shell for now, so the road through the game runs end to end.
+// The kitchen: the meat on the table goes into the bar, and dropped by the kennel it brings the
+// dog out. The photo wobbles when tapped but has nothing to do with the puzzle.
 class Level2 : public StandardLevel {
 public:
+    Ref<GameObject> Meat3;            // the bowl with the meat, shown once the meat is dropped
+    Ref<GameObject> DogHide;          // the eyes in the dark doorway
+    Ref<GameObject> Dog;
+    Ref<GameObject> GameObjectPhoto;  // its animator has the state "PhotoAnimation"
+
     static void Describe(Describer<Level2>& d) {
-        DescribeShell(d);
-        d.Handler("DogOnClick", &Level2::DogOnClick);
+        DescribeShell(d, {.dogOnClick = true, .gameOverOnClick = true});
+        d.Field("Meat3", &Level2::Meat3)
+         .Field("DogHide", &Level2::DogHide)
+         .Field("Dog", &Level2::Dog)
+         .Field("GameObjectPhoto", &Level2::GameObjectPhoto)
+         .Private("flag", &Level2::flag);
+        d.Handler("MeatOnClick", &Level2::MeatOnClick).Handler("PhotoOnClick", &Level2::PhotoOnClick);
     }
+
+    // Only the current level's rules listen to drops.
+    void OnEnable() override { DragDrop::TriggerItemDrop.Subscribe(this, &Level2::TriggerItemDrop); }
+    void OnDisable() override { DragDrop::TriggerItemDrop.Unsubscribe(this, &Level2::TriggerItemDrop); }
+
+    // The scene hides the meat on the table; this only hands it over.
+    void MeatOnClick() { PickUp(*this, "Meat", MainCanvas, Inventory); }
+
+    void PhotoOnClick() {
+        if (flag) return;
+        flag = true;
+        Ref<Animator>(GameObjectPhoto->Get<Animator>())->Play("PhotoAnimation", -1, 0);
+        StartCoroutine(Coroutine2());
+    }
+
+private:
+    void TriggerItemDrop(GameObject* GameObjectItem, GameObject* GameObjectDrop) {
+        if (GameObjectDrop->Name() != "Drop" || GameObjectItem->Name() != "ItemMeat") return;
+        Destroy(GameObjectItem);
+        Meat3->SetActive(true);
+        DogHide->SetActive(false);
+        Dog->SetActive(true);
+    }
+
+    // Ends the photo's lockout.
+    Routine Coroutine2() {
+        co_await Wait::seconds(0.6);
+        flag = false;
+    }
+
+    bool flag = false;
 };
 
 void RegisterLevel2(Registry& r) { r.Add<Level2>("Level2"); }

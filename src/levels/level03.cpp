@@ -6,10 +6,7 @@ namespace qm {
 // Only the shell for now, so the road through the game runs end to end.
 class Level3 : public StandardLevel {
 public:
-    static void Describe(Describer<Level3>& d) {
-        DescribeShell(d);
-        d.Handler("DogOnClick", &Level3::DogOnClick);
-    }
+    static void Describe(Describer<Level3>& d) { DescribeShell(d, {.dogOnClick = true, .gameOverOnClick = true}); }
 };
 
 void RegisterLevel3(Registry& r) { r.Add<Level3>("Level3"); }

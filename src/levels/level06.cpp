@@ -6,10 +6,7 @@ namespace qm {
 // Only the shell for now, so the road through the game runs end to end.
 class Level6 : public StandardLevel {
 public:
-    static void Describe(Describer<Level6>& d) {
-        DescribeShell(d);
-        d.Handler("DogOnClick", &Level6::DogOnClick);
-    }
+    static void Describe(Describer<Level6>& d) { DescribeShell(d, {.dogOnClick = true, .gameOverOnClick = true}); }
 };
 
 void RegisterLevel6(Registry& r) { r.Add<Level6>("Level6"); }

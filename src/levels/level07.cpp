@@ -3,13 +3,10 @@
 
 namespace qm {
 
-// Only the shell for now, so the road through the game runs end to end.
+// Only the shell for now. The win will come from the level's own dog, not from a button.
 class Level7 : public StandardLevel {
 public:
-    static void Describe(Describer<Level7>& d) {
-        DescribeShell(d);
-        d.Handler("DogOnClick", &Level7::DogOnClick);
-    }
+    static void Describe(Describer<Level7>& d) { DescribeShell(d); }
 };
 
 void RegisterLevel7(Registry& r) { r.Add<Level7>("Level7"); }

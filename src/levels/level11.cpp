@@ -6,10 +6,7 @@ namespace qm {
 // Only the shell for now, so the road through the game runs end to end.
 class Level11 : public StandardLevel {
 public:
-    static void Describe(Describer<Level11>& d) {
-        DescribeShell(d);
-        d.Handler("DogOnClick", &Level11::DogOnClick);
-    }
+    static void Describe(Describer<Level11>& d) { DescribeShell(d, {.dogOnClick = true}); }
 };
 
 void RegisterLevel11(Registry& r) { r.Add<Level11>("Level11"); }

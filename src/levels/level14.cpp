@@ -3,13 +3,11 @@
 
 namespace qm {
 
-// Only the shell for now, so the road through the game runs end to end.
+// Four dogs in the park and only one is the player's: just its button is bound to the win.
+// The level cannot be lost, so there is no game-over handler.
 class Level14 : public StandardLevel {
 public:
-    static void Describe(Describer<Level14>& d) {
-        DescribeShell(d);
-        d.Handler("DogOnClick", &Level14::DogOnClick);
-    }
+    static void Describe(Describer<Level14>& d) { DescribeShell(d, {.dogOnClick = true}); }
 };
 
 void RegisterLevel14(Registry& r) { r.Add<Level14>("Level14"); }

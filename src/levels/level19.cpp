@@ -6,10 +6,7 @@ namespace qm {
 // Only the shell for now, so the road through the game runs end to end.
 class Level19 : public ClassWideLevel<Level19> {
 public:
-    static void Describe(Describer<Level19>& d) {
-        DescribeShell(d);
-        d.Handler("DogOnClick", &Level19::DogOnClick);
-    }
+    static void Describe(Describer<Level19>& d) { DescribeShell(d, {.dogOnClick = true, .gameOverOnClick = true}); }
 };
 
 void RegisterLevel19(Registry& r) { r.Add<Level19>("Level19"); }

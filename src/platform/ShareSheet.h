@@ -1,17 +1,95 @@
 #pragma once
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+#include "Component.h"
+#include "Registry.h"
 
 namespace qm {
 
 class Engine;
 
-// Share sheet stand-in (filled in by the sharing work).
+// How a share ended, as the completion callback hears it.
+enum class ShareResult { Unknown, Shared, NotShared };
+const char* ShareResultName(ShareResult result);
+
+using ShareCallback = std::function<void(ShareResult result, const std::string& targetId)>;
+
+// One share: the files, a subject and a text, and who hears how it ended.
+struct ShareRequest {
+    std::vector<std::string> files;
+    std::string subject, text;
+    ShareCallback onComplete;
+
+    void AddFile(const std::string& path) { files.push_back(path); }
+    void SetSubject(const std::string& s) { subject = s; }
+    void SetText(const std::string& t) { text = t; }
+    void SetCallback(ShareCallback callback) { onComplete = std::move(callback); }
+};
+
+// The desktop stand-in for a phone's share sheet: an overlay over the game offering real
+// targets ("save-pictures", "open", "copy-path") and Cancel. The completion callback is
+// delivered at the start of the next frame, as a native sheet reports back later.
 class ShareSheet {
 public:
-    explicit ShareSheet(Engine& engine) : engine(engine) {}
-    void BeginFrame() {}
+    explicit ShareSheet(Engine& engine);
+    ~ShareSheet();
+    ShareSheet(const ShareSheet&) = delete;
+
+    // Shows the sheet for the request. A request still open is replaced: it ends as not shared.
+    void Start(ShareRequest request);
+    void BeginFrame();
+
+    // Driver-facing: the player's answers.
+    bool Open() const { return current.has_value(); }
+    bool Answer(const std::string& targetId, std::string& error);
+    void Cancel();
+    // Whether a target is offered right now (a missing viewer or clipboard hides its target).
+    bool Offers(const std::string& targetId) const;
+
+    // Set by the app where a clipboard exists; returns false if the text could not be placed.
+    std::function<bool(const std::string&)> clipboard;
+    // The program that opens a file with the user's default viewer, looked up in PATH.
+    std::string viewer = "xdg-open";
+
+    static constexpr const char* kTemplate = "Prefabs/System/ShareSheet";
 
 private:
+    struct Outcome {
+        ShareCallback onComplete;
+        ShareResult result;
+        std::string targetId;
+    };
+    void Finish(ShareResult result, const std::string& targetId);
+    void ShowOverlay();
+    void HideOverlay();
+    bool ViewerAvailable() const;
+    bool SaveToPictures(std::string& error);
+    bool OpenInViewer(std::string& error);
+    bool CopyPath(std::string& error);
+
     Engine& engine;
+    std::optional<ShareRequest> current;
+    Ref<GameObject> overlay;
+    std::deque<Outcome> outcomes;
+    std::vector<pid_t> children;  // viewers we started; reaped so none lingers as a zombie
 };
+
+// The overlay's buttons call these; the root of the overlay template carries it.
+class ShareSheetPanel : public Component {
+public:
+    static void Describe(Describer<ShareSheetPanel>& d);
+    void TargetClick(const std::string& targetId);
+    void CancelClick();
+};
+
+// Copies a file into folder as "<stem>.png", or "<stem> (2).png" and so on: never over an
+// existing file. Returns the new file's path, or an empty string with error set.
+std::string CopyWithoutOverwrite(const std::string& from, const std::string& folder, const std::string& stem,
+                                 std::string& error);
 
 }  // namespace qm

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Registry.h"
+
+namespace qm {
+
+// The in-level menu: the panel over a dark backdrop, the music switch and the screenshot share.
+class Menu : public Component {
+public:
+    Ref<GameObject> GameObjectMenu;
+    Ref<GameObject> GameObjectSoundOn;
+    Ref<GameObject> GameObjectSoundOff;
+    Ref<GameObject> Black;
+
+    static void Describe(Describer<Menu>& d);
+
+    void OpenMenu();
+    void CloseMenu();
+    void ButtonRetryClick();
+    void ButtonOtherStagesClick();
+    void ButtonShareClick();
+    void ButtonSoundOnClick();
+    void ButtonSoundOffClick();
+    void ButtonClick(const std::string& sceneName);
+
+private:
+    Routine TakeScreenshotAndShare();
+    void ShowSoundButton(bool musicOn);
+};
+
+}  // namespace qm

@@ -1,0 +1,34 @@
+#pragma once
+#include <optional>
+#include <string_view>
+
+#include "platform/Component.h"
+#include "platform/Registry.h"
+
+namespace qm {
+
+// The level number in a level scene's name: "Level7" -> 7. Names that do not start with
+// "Level" have none; "Level" followed by anything that is not a number counts as level 0.
+std::optional<int> LevelNumber(std::string_view sceneName);
+
+// The win panel: its next button unlocks and opens the next level.
+class Win : public Component {
+public:
+    static constexpr int kLastLevel = 20;
+
+    static void Describe(Describer<Win>& d);
+
+    void ButtonNextOnClick();
+    // Raises progress to level i, never lowers it; written through to storage at once.
+    void SetMaxLevel(int i);
+};
+
+// The game-over panel: its retry button plays the level again from the start.
+class GameOver : public Component {
+public:
+    static void Describe(Describer<GameOver>& d);
+
+    void ButtonRetryOnClick();
+};
+
+}  // namespace qm

@@ -1,0 +1,35 @@
+#include "flow/StageSelect.h"
+
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Ui.h"
+
+namespace qm {
+
+namespace {
+constexpr Color32 kUnlocked{255, 255, 255, 255};
+constexpr Color32 kLocked{100, 100, 100, 255};
+}  // namespace
+
+int ReadMaxLevel(const Settings& prefs) { return prefs.GetInt(kMaxLevelKey, 1); }
+
+void StageSelect::Describe(Describer<StageSelect>& d) {
+    d.Field("Level", &StageSelect::Level).Handler("StartLevel", &StageSelect::StartLevel);
+}
+
+// Tinted once; the screen is left before progress can change.
+void StageSelect::Start() {
+    int maxLevel = ReadMaxLevel(Prefs());
+    for (size_t k = 0; k < Level.size(); ++k) {
+        auto* image = Level[k]->Get<Image>();
+        if (!image) return;  // the rest keep the tint the scene gave them
+        image->color = static_cast<int>(k) + 1 <= maxLevel ? kUnlocked : kLocked;
+    }
+}
+
+void StageSelect::StartLevel(int i) {
+    if (ReadMaxLevel(Prefs()) >= i) LoadScene("Level" + std::to_string(i));
+}
+
+}  // namespace qm

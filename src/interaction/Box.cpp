@@ -1,0 +1,16 @@
+#include "interaction/Box.h"
+
+#include "platform/Log.h"
+
+namespace qm {
+
+void Box::OnDrop(PointerEventData& eventData) {
+    GameObject* dropped = eventData.pointerDrag;
+    if (!dropped) return;
+    Logger().Info("Box: dropped " + dropped->Name());
+    if (dropped->Name() != "ItemBall") return;
+    Destroy(dropped);
+    ItemBall->SetActive(true);
+}
+
+}  // namespace qm

@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdio>
+
+#include "platform/Component.h"
+#include "platform/Registry.h"
+#include "platform/StaticEvent.h"
+
+namespace qm {
+
+class Canvas;
+class CanvasGroup;
+
+// Lays the inventory bar out: the active children of the active object named "Inventory" move
+// to the front in their order, into slots 160 units apart from x = -400. Inactive children
+// keep their places behind them. Without a bar nothing moves.
+void LayOutInventory(Engine& engine);
+
+// Every inventory item carries one. The player drags the item; on release it jumps back to its
+// slot and each drop target under the finger is reported through TriggerItemDrop.
+class DragDrop : public Component, public IPointerDown, public IBeginDrag, public IDrag, public IEndDrag {
+public:
+    // The event's signature: the dragged item, then a drop target found under the finger.
+    using ItemDrop = void(GameObject* GameObjectItem, GameObject* GameObjectDrop);
+    // Shared by all items of all scenes; the current level's controller listens while it is active.
+    static inline StaticEvent<GameObject*, GameObject*> TriggerItemDrop;
+
+    static void Describe(Describer<DragDrop>& d);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+    // Empty, but it claims the press, so it does not reach the elements around the item.
+    void OnPointerDown(PointerEventData&) override {}
+    void OnBeginDrag(PointerEventData& eventData) override;
+    void OnDrag(PointerEventData& eventData) override;
+    void OnEndDrag(PointerEventData& eventData) override;
+
+private:
+    Ref<Canvas> canvas;
+    Ref<GameObject> rectTransform;
+    Ref<CanvasGroup> canvasGroup;
+    Vec3 originalPosition;
+};
+
+namespace detail {
+// Shown to the play-script driver as text; never set from scene data.
+template <>
+struct FieldCodec<Vec3> {
+    static FieldValue Show(Vec3 v) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%g %g %g", v.x, v.y, v.z);
+        return std::string(text);
+    }
+    static void Read(Vec3&, const nlohmann::json&, RefResolver&) { throw FieldError("not settable"); }
+};
+}  // namespace detail
+
+}  // namespace qm

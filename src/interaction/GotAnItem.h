@@ -1,0 +1,30 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Registry.h"
+
+namespace qm {
+
+// The got-an-item popup. It never closes itself; its Dismiss layer does.
+class GotAnItem : public Component {
+public:
+    Ref<GameObject> Items;  // set in the template; its children are hidden whenever the popup shows
+
+    static void Describe(Describer<GotAnItem>& d) { d.Field("Items", &GotAnItem::Items); }
+    void OnEnable() override;
+};
+
+// A full-screen tap layer that closes Popup. The pick-up adds the enlarged item after the
+// layer, so the layer moves in front of it on its first frame: otherwise the item would claim
+// the press as a drag handle, and a player tapping the item would find the popup stuck.
+class Dismiss : public Component {
+public:
+    Ref<GameObject> Popup;
+
+    static void Describe(Describer<Dismiss>& d) {
+        d.Field("Popup", &Dismiss::Popup).Handler("Close", &Dismiss::Close);
+    }
+    void Start() override;
+    void Close();
+};
+
+}  // namespace qm

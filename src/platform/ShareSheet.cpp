@@ -1,0 +1,292 @@
+#include "ShareSheet.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "Engine.h"
+#include "Files.h"
+#include "Ui.h"
+
+extern char** environ;
+
+namespace qm {
+
+namespace {
+
+struct Target {
+    const char* id;
+    const char* objectName;  // its button in the overlay template
+};
+constexpr Target kTargets[] = {
+    {"save-pictures", "SavePictures"},
+    {"open", "Open"},
+    {"copy-path", "CopyPath"},
+};
+constexpr float kFirstTargetY = 250, kTargetStep = 190;
+
+std::string PicturesFolder() {
+    if (const char* dir = std::getenv("XDG_PICTURES_DIR"); dir && *dir) return dir;
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/Pictures";
+    return {};
+}
+
+// A file name stem from the subject and the local time, with nothing a file system minds.
+std::string SaveStem(const std::string& subject) {
+    std::string stem;
+    for (char c : subject) stem += (c == '/' || static_cast<unsigned char>(c) < 0x20) ? '_' : c;
+    if (stem.empty() || stem == "." || stem == "..") stem = "Shared";
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, " %Y-%m-%d %H-%M-%S", &local);
+    return stem + stamp;
+}
+
+bool OnPath(const std::string& program) {
+    if (program.empty()) return false;
+    if (program.find('/') != std::string::npos) return ::access(program.c_str(), X_OK) == 0;
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string dir = dirs.substr(start, end - start);
+        if (dir.empty()) dir = ".";
+        if (::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+GameObject* FindInTree(GameObject& root, const std::string& name) {
+    if (root.Name() == name) return &root;
+    for (auto& c : root.Children())
+        if (auto* hit = FindInTree(*c, name)) return hit;
+    return nullptr;
+}
+
+}  // namespace
+
+const char* ShareResultName(ShareResult result) {
+    switch (result) {
+        case ShareResult::Shared: return "Shared";
+        case ShareResult::NotShared: return "NotShared";
+        case ShareResult::Unknown: break;
+    }
+    return "Unknown";
+}
+
+std::string CopyWithoutOverwrite(const std::string& from, const std::string& folder, const std::string& stem,
+                                 std::string& error) {
+    std::string bytes;
+    if (!ReadFile(from, bytes)) {
+        error = "cannot read " + from;
+        return {};
+    }
+    if (!EnsureDirectory(folder, error)) return {};
+    std::string extension = std::filesystem::path(from).extension().string();
+    for (int n = 1; n < 1000; ++n) {
+        std::string name = stem + (n == 1 ? "" : " (" + std::to_string(n) + ")") + extension;
+        std::string path = (std::filesystem::path(folder) / name).string();
+        // O_EXCL claims the name, so a file that appears meanwhile is never overwritten.
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            error = "cannot create " + path + ": " + std::strerror(errno);
+            return {};
+        }
+        size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) break;
+            done += static_cast<size_t>(w);
+        }
+        bool ok = done == bytes.size();
+        if (ok) error.clear();
+        else error = "cannot write " + path + ": " + std::strerror(errno);
+        if (::close(fd) != 0 && ok) {
+            ok = false;
+            error = "cannot close " + path + ": " + std::strerror(errno);
+        }
+        if (!ok) {
+            ::unlink(path.c_str());  // no half copy left behind
+            return {};
+        }
+        return path;
+    }
+    error = "no free file name for " + stem + " in " + folder;
+    return {};
+}
+
+ShareSheet::ShareSheet(Engine& engine) : engine(engine) {}
+
+ShareSheet::~ShareSheet() {
+    // Reap what has already ended; a viewer still open is left to run on its own.
+    for (pid_t pid : children) ::waitpid(pid, nullptr, WNOHANG);
+}
+
+void ShareSheet::Start(ShareRequest request) {
+    if (current) Finish(ShareResult::NotShared, "");
+    current = std::move(request);
+    ShowOverlay();
+    if (!overlay) {
+        // Without its overlay the sheet cannot be answered; say so rather than hang.
+        engine.Logger().Error("share sheet: cannot show " + std::string(kTemplate));
+        Finish(ShareResult::NotShared, "");
+    }
+}
+
+void ShareSheet::BeginFrame() {
+    std::erase_if(children, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+    // A callback may start another share, which queues more; those wait for the next frame.
+    auto ready = std::move(outcomes);
+    outcomes.clear();
+    for (auto& o : ready)
+        if (o.onComplete) engine.Guard("share completion", [&] { o.onComplete(o.result, o.targetId); });
+}
+
+bool ShareSheet::Offers(const std::string& targetId) const {
+    if (targetId == "save-pictures") return true;
+    if (targetId == "open") return ViewerAvailable();
+    if (targetId == "copy-path") return static_cast<bool>(clipboard);
+    return false;
+}
+
+bool ShareSheet::Answer(const std::string& targetId, std::string& error) {
+    if (!current) {
+        error = "no share is open";
+        return false;
+    }
+    if (!Offers(targetId)) {
+        error = "'" + targetId + "' is not offered";
+        return false;
+    }
+    bool done = targetId == "save-pictures" ? SaveToPictures(error)
+              : targetId == "open"          ? OpenInViewer(error)
+                                            : CopyPath(error);
+    // The player picked a target: the sheet closes either way and reports what happened.
+    if (!done) engine.Logger().Warning("share to " + targetId + " failed: " + error);
+    error.clear();
+    Finish(done ? ShareResult::Shared : ShareResult::NotShared, targetId);
+    return true;
+}
+
+void ShareSheet::Cancel() {
+    if (current) Finish(ShareResult::NotShared, "");
+}
+
+void ShareSheet::Finish(ShareResult result, const std::string& targetId) {
+    outcomes.push_back({std::move(current->onComplete), result, targetId});
+    current.reset();
+    HideOverlay();
+}
+
+void ShareSheet::ShowOverlay() {
+    HideOverlay();
+    const Template* t = engine.LoadTemplate(kTemplate);
+    if (!t) return;
+    GameObject* o = engine.Instantiate(*t, &engine.OverlayRoot());
+    if (!o) return;
+    overlay = o;
+    if (auto* title = FindInTree(*o, "Title"))
+        if (auto* text = title->Get<Text>(); text && !current->subject.empty()) text->text = current->subject;
+    // Offered targets stack from the top, so a hidden one leaves no gap.
+    int shown = 0;
+    for (const Target& target : kTargets) {
+        GameObject* button = FindInTree(*o, target.objectName);
+        if (!button) continue;
+        bool offered = Offers(target.id);
+        button->SetActive(offered);
+        if (offered) button->SetAnchoredPosition({0, kFirstTargetY - kTargetStep * shown++});
+    }
+}
+
+void ShareSheet::HideOverlay() {
+    if (GameObject* o = overlay.Get()) {
+        o->SetActive(false);  // gone from the screen and from hit tests at once
+        engine.Destroy(o);
+    }
+    overlay.Reset();
+}
+
+bool ShareSheet::ViewerAvailable() const { return OnPath(viewer); }
+
+bool ShareSheet::SaveToPictures(std::string& error) {
+    std::string folder = PicturesFolder();
+    if (folder.empty()) {
+        error = "no Pictures folder (neither XDG_PICTURES_DIR nor HOME is set)";
+        return false;
+    }
+    if (current->files.empty()) {
+        error = "nothing to save";
+        return false;
+    }
+    std::string stem = SaveStem(current->subject);
+    for (const auto& file : current->files) {
+        std::string saved = CopyWithoutOverwrite(file, folder, stem, error);
+        if (saved.empty()) return false;
+        engine.Logger().Info("share: saved " + saved);
+    }
+    return true;
+}
+
+bool ShareSheet::OpenInViewer(std::string& error) {
+    if (current->files.empty()) {
+        error = "nothing to open";
+        return false;
+    }
+    for (const auto& file : current->files) {
+        // Absolute, so a path can never be read as an option; one argv element, no shell.
+        std::string path = std::filesystem::absolute(file).string();
+        std::vector<char*> argv{viewer.data(), path.data(), nullptr};
+        pid_t pid = 0;
+        int rc = ::posix_spawnp(&pid, viewer.c_str(), nullptr, nullptr, argv.data(), environ);
+        if (rc != 0) {
+            error = "cannot run " + viewer + ": " + std::strerror(rc);
+            return false;
+        }
+        children.push_back(pid);
+    }
+    return true;
+}
+
+bool ShareSheet::CopyPath(std::string& error) {
+    std::string paths;
+    for (const auto& file : current->files) {
+        if (!paths.empty()) paths += '\n';
+        paths += std::filesystem::absolute(file).string();
+    }
+    if (paths.empty()) {
+        error = "nothing to copy";
+        return false;
+    }
+    if (!clipboard(paths)) {
+        error = "the clipboard refused the text";
+        return false;
+    }
+    return true;
+}
+
+void ShareSheetPanel::Describe(Describer<ShareSheetPanel>& d) {
+    d.Handler("TargetClick", &ShareSheetPanel::TargetClick).Handler("CancelClick", &ShareSheetPanel::CancelClick);
+}
+
+void ShareSheetPanel::TargetClick(const std::string& targetId) {
+    std::string error;
+    if (!Host().Share().Answer(targetId, error)) Host().Logger().Warning("share sheet: " + error);
+}
+
+void ShareSheetPanel::CancelClick() { Host().Share().Cancel(); }
+
+}  // namespace qm

@@ -1,0 +1,152 @@
+#include "Sprites.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include "AssetFile.h"
+#include "platform/Log.h"
+
+namespace qm {
+
+namespace {
+constexpr size_t kBudget = 192u << 20;
+// Larger than any screen; a sprite blown up past it is drawn scaled from this size.
+constexpr int kMaxSide = 4096;
+
+std::string Key(const std::string& sprite, int w, int h) {
+    return sprite + "@" + std::to_string(w) + "x" + std::to_string(h);
+}
+
+// Cairo keeps colours premultiplied by alpha; SDL blends straight alpha.
+void CopyUnpremultiplied(cairo_surface_t* from, SDL_Surface* to) {
+    const uint8_t* src = cairo_image_surface_get_data(from);
+    int srcPitch = cairo_image_surface_get_stride(from);
+    for (int y = 0; y < to->h; ++y) {
+        auto* in = reinterpret_cast<const uint32_t*>(src + y * srcPitch);
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to->pixels) + y * to->pitch);
+        for (int x = 0; x < to->w; ++x) {
+            uint32_t p = in[x];
+            uint32_t a = p >> 24;
+            if (a == 255 || a == 0) {
+                out[x] = a ? p : 0;
+                continue;
+            }
+            uint32_t r = ((p >> 16) & 255) * 255 / a, g = ((p >> 8) & 255) * 255 / a, b = (p & 255) * 255 / a;
+            out[x] = (a << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
+        }
+    }
+}
+}  // namespace
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string dir) : artDir(std::move(dir)), store(renderer, kBudget) {}
+
+SpriteCache::~SpriteCache() {
+    store.Clear();
+    for (auto& [path, doc] : documents)
+        if (doc.handle) g_object_unref(doc.handle);
+}
+
+void SpriteCache::DropTextures() {
+    store.Clear();
+    latest.clear();
+}
+
+SpriteCache::Document& SpriteCache::Load(const std::string& sprite, Log& log) {
+    auto it = documents.find(sprite);
+    if (it != documents.end()) return it->second;
+    Document& doc = documents[sprite];
+    if (!IsSafeAssetName(sprite)) {
+        log.Error("sprite '" + sprite + "': not a file under art/, not drawn");
+        return doc;
+    }
+    std::string file = artDir + "/" + sprite;
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_file(file.c_str(), &error);
+    if (!handle) {
+        log.Error(file + ": cannot load the sprite (" + (error ? error->message : "unknown error") + "), not drawn");
+        if (error) g_error_free(error);
+        return doc;
+    }
+    double w = 0, h = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
+        gboolean hasViewBox = FALSE;
+        RsvgRectangle viewBox{};
+        rsvg_handle_get_intrinsic_dimensions(handle, nullptr, nullptr, nullptr, nullptr, &hasViewBox, &viewBox);
+        if (hasViewBox) {
+            w = viewBox.width;
+            h = viewBox.height;
+        }
+    }
+    if (!(w > 0 && h > 0)) {
+        log.Error(file + ": the sprite has no size (width, height or viewBox), not drawn");
+        g_object_unref(handle);
+        return doc;
+    }
+    doc = {handle, w, h};
+    return doc;
+}
+
+SDL_Surface* SpriteCache::Rasterise(const std::string& sprite, Document& doc, int w, int h, Log& log) {
+    cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(canvas) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(canvas);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(canvas);
+    cairo_scale(cr, w / doc.w, h / doc.h);
+    RsvgRectangle viewport{0, 0, doc.w, doc.h};
+    GError* error = nullptr;
+    bool ok = rsvg_handle_render_document(doc.handle, cr, &viewport, &error);
+    cairo_destroy(cr);
+    cairo_surface_flush(canvas);
+    SDL_Surface* out = nullptr;
+    if (!ok) {
+        // Logged once: a sprite that cannot be drawn is not tried again.
+        log.Error(artDir + "/" + sprite + ": cannot draw the sprite (" + (error ? error->message : "unknown error") + "), not drawn");
+        if (error) g_error_free(error);
+        g_object_unref(doc.handle);
+        doc.handle = nullptr;
+    } else {
+        out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (out) CopyUnpremultiplied(canvas, out);
+    }
+    cairo_surface_destroy(canvas);
+    ++rasterisations;
+    return out;
+}
+
+std::optional<SpriteCache::Drawn> SpriteCache::Get(const std::string& sprite, int w, int h, bool preserveAspect,
+                                                   uint64_t drawSerial, bool mayStandIn, Log& log) {
+    Document& doc = Load(sprite, log);
+    if (!doc.handle || w <= 0 || h <= 0) return std::nullopt;
+    if (preserveAspect) {
+        double fit = std::min(w / doc.w, h / doc.h);
+        w = std::max(1, static_cast<int>(std::lround(doc.w * fit)));
+        h = std::max(1, static_cast<int>(std::lround(doc.h * fit)));
+    }
+    int tw = w, th = h;
+    if (std::max(tw, th) > kMaxSide) {
+        double shrink = double(kMaxSide) / std::max(tw, th);
+        tw = std::max(1, static_cast<int>(tw * shrink));
+        th = std::max(1, static_cast<int>(th * shrink));
+    }
+    std::string key = Key(sprite, tw, th);
+    if (auto* e = store.Find(key, drawSerial)) return Drawn{e, w, h, true};
+
+    Latest& l = latest[sprite];
+    bool animating = l.lastMiss != 0 && l.lastMiss + 1 >= drawSerial;
+    l.lastMiss = drawSerial;
+    if (mayStandIn && animating)
+        if (auto* e = store.Find(l.key, drawSerial)) return Drawn{e, w, h, false};
+
+    auto* e = store.Put(key, Rasterise(sprite, doc, tw, th, log), drawSerial);
+    if (!e) return std::nullopt;
+    l.key = key;
+    return Drawn{e, w, h, true};
+}
+
+}  // namespace qm

@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "TextureStore.h"
+
+struct _RsvgHandle;
+
+namespace qm {
+
+class Log;
+
+// SVG sprites rasterised by librsvg at the pixel size they are drawn, kept as textures by
+// path and size. Rasterising a full-screen room takes longer than a frame, so it happens
+// when a sprite first shows or changes size, never per frame.
+class SpriteCache {
+public:
+    SpriteCache(SDL_Renderer* renderer, std::string artDir);
+    ~SpriteCache();
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
+
+    struct Drawn {
+        TextureStore::Entry* entry;
+        int w, h;    // the size to draw at (fitted inside the rectangle for preserveAspect)
+        bool exact;  // false: a texture of another size stands in, drawn scaled
+    };
+    // mayStandIn: if the sprite changed size in the previous draw as well (it is being
+    // animated), draw its latest texture scaled rather than rasterise every frame.
+    std::optional<Drawn> Get(const std::string& sprite, int w, int h, bool preserveAspect,
+                             uint64_t drawSerial, bool mayStandIn, Log& log);
+
+    void EndDraw(uint64_t drawSerial) { store.Trim(drawSerial); }
+    void DropTextures();  // the renderer lost them; documents stay parsed
+    int Rasterisations() const { return rasterisations; }
+    size_t TextureBytes() const { return store.Bytes(); }
+
+private:
+    struct Document {
+        _RsvgHandle* handle = nullptr;  // null: missing or broken, logged once
+        double w = 0, h = 0;            // intrinsic size
+    };
+    struct Latest {
+        std::string key;  // the texture most recently rasterised for the path
+        uint64_t lastMiss = 0;
+    };
+
+    Document& Load(const std::string& sprite, Log& log);
+    SDL_Surface* Rasterise(const std::string& sprite, Document& doc, int w, int h, Log& log);
+
+    std::string artDir;
+    TextureStore store;
+    std::unordered_map<std::string, Document> documents;
+    std::unordered_map<std::string, Latest> latest;
+    int rasterisations = 0;
+};
+
+}  // namespace qm

@@ -1,0 +1,79 @@
+#include "TextureStore.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <SDL.h>
+
+namespace qm {
+
+namespace {
+bool AllOpaque(SDL_Surface* s) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) return true;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & s->format->Amask) != s->format->Amask) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+}  // namespace
+
+TextureStore::Entry* TextureStore::Find(const std::string& key, uint64_t drawSerial) {
+    auto it = entries.find(key);
+    if (it == entries.end()) return nullptr;
+    it->second.lastUsed = drawSerial;
+    return &it->second;
+}
+
+TextureStore::Entry* TextureStore::Put(const std::string& key, SDL_Surface* surface, uint64_t drawSerial) {
+    if (!surface) return nullptr;
+    Entry e;
+    e.w = surface->w;
+    e.h = surface->h;
+    e.opaque = AllOpaque(surface);
+    e.texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+    if (!e.texture) return nullptr;
+    // Blending costs twice as much as a plain copy, so opaque art goes without it.
+    SDL_SetTextureBlendMode(e.texture, e.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    e.bytes = static_cast<size_t>(e.w) * e.h * 4;
+    e.lastUsed = drawSerial;
+    Remove(key);
+    total += e.bytes;
+    return &(entries[key] = e);
+}
+
+void TextureStore::Remove(const std::string& key) {
+    auto it = entries.find(key);
+    if (it == entries.end()) return;
+    total -= it->second.bytes;
+    SDL_DestroyTexture(it->second.texture);
+    entries.erase(it);
+}
+
+void TextureStore::Trim(uint64_t drawSerial) {
+    if (total <= budget) return;
+    std::vector<std::pair<uint64_t, std::string>> byAge;
+    for (auto& [key, e] : entries)
+        if (e.lastUsed < drawSerial) byAge.emplace_back(e.lastUsed, key);
+    std::sort(byAge.begin(), byAge.end());
+    for (auto& [age, key] : byAge) {
+        if (total <= budget) break;
+        Remove(key);
+    }
+}
+
+void TextureStore::Clear() {
+    for (auto& [key, e] : entries) SDL_DestroyTexture(e.texture);
+    entries.clear();
+    total = 0;
+}
+
+}  // namespace qm

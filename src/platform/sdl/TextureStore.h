@@ -1,0 +1,47 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace qm {
+
+// Textures by key, least recently drawn dropped first once they outgrow a budget.
+class TextureStore {
+public:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        bool opaque = false;  // every pixel fully opaque: drawn with blending off
+        size_t bytes = 0;
+        uint64_t lastUsed = 0;
+    };
+
+    TextureStore(SDL_Renderer* renderer, size_t budgetBytes) : renderer(renderer), budget(budgetBytes) {}
+    ~TextureStore() { Clear(); }
+    TextureStore(const TextureStore&) = delete;
+    TextureStore& operator=(const TextureStore&) = delete;
+
+    // Marks the entry used in this draw.
+    Entry* Find(const std::string& key, uint64_t drawSerial);
+    // Takes the surface (ARGB8888, straight alpha) and frees it; nullptr if no texture could be made.
+    Entry* Put(const std::string& key, SDL_Surface* surface, uint64_t drawSerial);
+    void Remove(const std::string& key);
+    // Drops the least recently used entries not drawn in this draw until under budget.
+    void Trim(uint64_t drawSerial);
+    void Clear();
+    size_t Bytes() const { return total; }
+    size_t Count() const { return entries.size(); }
+
+private:
+    SDL_Renderer* renderer;
+    size_t budget;
+    size_t total = 0;
+    std::unordered_map<std::string, Entry> entries;
+};
+
+}  // namespace qm

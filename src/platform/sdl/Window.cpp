@@ -1,0 +1,262 @@
+#include "Window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+#include <SDL.h>
+
+namespace qm {
+
+namespace {
+
+constexpr int kCanvasW = 1080, kCanvasH = 1920;
+
+std::runtime_error SdlError(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
+
+// A render node means a GPU driver; without one, GL would be Mesa's software rasteriser,
+// which starts slower and takes more memory than SDL's own software renderer.
+bool HasRenderNode() {
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
+bool IsSoftwareGl(const std::string& glRenderer) {
+    for (const char* s : {"llvmpipe", "softpipe", "swrast", "SWR", "Software Rasterizer"})
+        if (glRenderer.find(s) != std::string::npos) return true;
+    return false;
+}
+
+std::string GlRendererString() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get) return {};
+    const unsigned char* s = get(0x1F01);  // GL_RENDERER
+    return s ? reinterpret_cast<const char*>(s) : "";
+}
+
+}  // namespace
+
+ViewportLayout Letterbox(int outputWidth, int outputHeight) {
+    outputWidth = std::max(1, outputWidth);
+    outputHeight = std::max(1, outputHeight);
+    ViewportLayout v;
+    if (static_cast<long long>(outputWidth) * kCanvasH <= static_cast<long long>(outputHeight) * kCanvasW) {
+        v.w = outputWidth;
+        v.h = std::max(1, static_cast<int>(std::lround(outputWidth * double(kCanvasH) / kCanvasW)));
+    } else {
+        v.h = outputHeight;
+        v.w = std::max(1, static_cast<int>(std::lround(outputHeight * double(kCanvasW) / kCanvasH)));
+    }
+    v.w = std::min(v.w, outputWidth);
+    v.h = std::min(v.h, outputHeight);
+    v.x = (outputWidth - v.w) / 2;
+    v.y = (outputHeight - v.h) / 2;
+    return v;
+}
+
+Window::Window(const WindowOptions& options) {
+    // A touch is the finger; it must not arrive a second time as a mouse click.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Quillmoor");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Quillmoor");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (options.headless) {
+        // Explicitly, so a display or sound server that happens to be there is never touched.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlError("cannot start SDL video");
+    try {
+        if (options.headless) CreateHeadless(options);
+        else CreateWindowed(options);
+    } catch (...) {
+        Release();
+        throw;
+    }
+}
+
+Window::~Window() { Release(); }
+
+void Window::Release() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+    if (window) SDL_DestroyWindow(window);
+    renderer = nullptr;
+    surface = nullptr;
+    window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::CreateHeadless(const WindowOptions& options) {
+    int w = options.width > 0 ? options.width : kCanvasW;
+    int h = options.height > 0 ? options.height : kCanvasH;
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    if (!surface) throw SdlError("cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " surface");
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) throw SdlError("cannot make the software renderer");
+    rendererName = "software (headless)";
+}
+
+void Window::CreateWindowed(const WindowOptions& options) {
+    int w = options.width, h = options.height;
+    if (w <= 0 || h <= 0) {
+        // Fit the screen's height with room for the title bar and panels.
+        SDL_Rect usable{0, 0, 1280, 1024};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        h = static_cast<int>(usable.h * 0.92);
+        w = h * kCanvasW / kCanvasH;
+        if (w > usable.w) {
+            w = static_cast<int>(usable.w * 0.92);
+            h = w * kCanvasH / kCanvasW;
+        }
+        w = std::max(w, 270);
+        h = std::max(h, 480);
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow("Quillmoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window) throw SdlError("cannot open the window");
+    SDL_SetWindowMinimumSize(window, 180, 320);
+
+    if (options.renderer == "software") {
+        CreateSoftware();
+    } else if (options.renderer == "accelerated") {
+        if (!TryAccelerated(false)) {
+            notes.push_back(std::string("accelerated renderer unavailable (") + SDL_GetError() + "), drawing in software");
+            CreateSoftware();
+        }
+    } else if (!HasRenderNode() || !TryAccelerated(true)) {
+        CreateSoftware();
+    }
+}
+
+bool Window::TryAccelerated(bool requireHardware) {
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) return false;
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(renderer, &info);
+    rendererName = info.name;
+    if (rendererName.rfind("opengl", 0) == 0) {
+        std::string gl = GlRendererString();
+        if (!gl.empty()) rendererName += " (" + gl + ")";
+        if (requireHardware && IsSoftwareGl(gl)) {
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+            return false;
+        }
+    }
+    accelerated = true;
+    return true;
+}
+
+void Window::CreateSoftware() {
+    // Straight onto the window's shared-memory surface, with no GL context behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) throw SdlError("cannot make a renderer for the window");
+    accelerated = false;
+    rendererName = "software";
+}
+
+int Window::OutputWidth() const {
+    int w = 1, h = 1;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    return w;
+}
+
+int Window::OutputHeight() const {
+    int w = 1, h = 1;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    return h;
+}
+
+ViewportLayout Window::Layout() const { return Letterbox(OutputWidth(), OutputHeight()); }
+
+void Window::AddPointer(std::vector<WindowEvent>& out, WindowEvent::Kind kind, float outputX, float outputY) const {
+    ViewportLayout v = Layout();
+    out.push_back({kind, outputX - v.x, outputY - v.y});
+}
+
+std::vector<WindowEvent> Window::PollEvents() {
+    std::vector<WindowEvent> out;
+    // Mouse positions come in window points; HiDPI outputs have more pixels than points.
+    float px = 1, py = 1;
+    if (window) {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        px = OutputWidth() / float(std::max(1, ww));
+        py = OutputHeight() / float(std::max(1, wh));
+    }
+    using K = WindowEvent::Kind;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: out.push_back({K::Quit}); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: out.push_back({K::Resized}); break;
+                    case SDL_WINDOWEVENT_EXPOSED: out.push_back({K::Exposed}); break;
+                    case SDL_WINDOWEVENT_MINIMIZED: out.push_back({K::Minimised}); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED: out.push_back({K::Restored}); break;
+                    case SDL_WINDOWEVENT_CLOSE: out.push_back({K::Quit}); break;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) out.push_back({K::Back});
+                else if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+                else if (e.key.keysym.sym == SDLK_F12) out.push_back({K::Screenshot});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || holder != Holder::None) break;
+                holder = Holder::Mouse;
+                AddPointer(out, K::PointerDown, e.button.x * px, e.button.y * py);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || holder != Holder::Mouse) break;
+                AddPointer(out, K::PointerMove, e.motion.x * px, e.motion.y * py);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || holder != Holder::Mouse) break;
+                holder = Holder::None;
+                AddPointer(out, K::PointerUp, e.button.x * px, e.button.y * py);
+                break;
+            case SDL_FINGERDOWN:
+                if (holder != Holder::None) break;
+                holder = Holder::Touch;
+                fingerId = e.tfinger.fingerId;
+                AddPointer(out, K::PointerDown, e.tfinger.x * OutputWidth(), e.tfinger.y * OutputHeight());
+                break;
+            case SDL_FINGERMOTION:
+                if (holder != Holder::Touch || e.tfinger.fingerId != fingerId) break;
+                AddPointer(out, K::PointerMove, e.tfinger.x * OutputWidth(), e.tfinger.y * OutputHeight());
+                break;
+            case SDL_FINGERUP:
+                if (holder != Holder::Touch || e.tfinger.fingerId != fingerId) break;
+                holder = Holder::None;
+                AddPointer(out, K::PointerUp, e.tfinger.x * OutputWidth(), e.tfinger.y * OutputHeight());
+                break;
+            case SDL_RENDER_TARGETS_RESET: out.push_back({K::Exposed}); break;
+            case SDL_RENDER_DEVICE_RESET: out.push_back({K::TexturesLost}); break;
+        }
+    }
+    return out;
+}
+
+void Window::ToggleFullscreen() {
+    if (!window) return;
+    bool full = SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Window::Present() {
+    if (window) SDL_RenderPresent(renderer);
+}
+
+}  // namespace qm

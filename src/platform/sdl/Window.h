@@ -1,0 +1,79 @@
+#pragma once
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace qm {
+
+struct WindowOptions {
+    bool headless = false;
+    bool fullscreen = false;
+    int width = 0, height = 0;  // 0: fit the screen (windowed) or 1080 x 1920 (headless)
+    std::string renderer;       // "software", "accelerated" or empty: pick by the machine
+};
+
+// The letterboxed canvas inside the output, in output pixels.
+struct ViewportLayout {
+    int x = 0, y = 0, w = 1, h = 1;
+    bool operator==(const ViewportLayout&) const = default;
+};
+
+// The portrait canvas that fits inside an output of w x h pixels, centred.
+ViewportLayout Letterbox(int outputWidth, int outputHeight);
+
+// What the player did, with pointer positions already in viewport pixels (top-left, y down).
+struct WindowEvent {
+    enum class Kind { PointerDown, PointerMove, PointerUp, Back, Quit, Screenshot, Minimised, Restored, Resized, Exposed, TexturesLost };
+    Kind kind;
+    float x = 0, y = 0;
+};
+
+// The SDL window with its renderer, or, headless, a software renderer on a surface of the
+// same size: the same drawing code runs on both.
+class Window {
+public:
+    explicit Window(const WindowOptions& options);  // throws std::runtime_error
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Renderer* Sdl() const { return renderer; }
+    bool Headless() const { return surface != nullptr; }
+    // Targets that lose their content on present must be drawn in full every time.
+    bool KeepsContent() const { return !accelerated; }
+    const std::string& RendererName() const { return rendererName; }
+    // Notes for the log that arose before there was one (a renderer fallback and the like).
+    const std::vector<std::string>& Notes() const { return notes; }
+
+    ViewportLayout Layout() const;
+    int OutputWidth() const;
+    int OutputHeight() const;
+
+    std::vector<WindowEvent> PollEvents();
+    void ToggleFullscreen();
+    void Present();
+
+private:
+    void Release();
+    void CreateWindowed(const WindowOptions& options);
+    void CreateHeadless(const WindowOptions& options);
+    bool TryAccelerated(bool requireHardware);
+    void CreateSoftware();
+    void AddPointer(std::vector<WindowEvent>& out, WindowEvent::Kind kind, float outputX, float outputY) const;
+
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool accelerated = false;
+    std::string rendererName;
+    std::vector<std::string> notes;
+
+    // One finger at a time: the mouse or the first touch, never both.
+    enum class Holder { None, Mouse, Touch } holder = Holder::None;
+    long long fingerId = 0;
+};
+
+}  // namespace qm
