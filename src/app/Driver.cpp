@@ -532,7 +532,7 @@ void Session::Wait(const Words& a) {
     double s = Number(a[0]);
     if (s < 0 || s > kMaxWaitSeconds)
         throw StopError("a wait is between 0 and " + Fmt(kMaxWaitSeconds) + " seconds, not " + a[0].text);
-    Frames(static_cast<long long>(std::ceil(s / kFrameSeconds - 1e-9)));
+    Frames(static_cast<long long>(std::ceil(s * 60 - 1e-9)));  // whole frames of 1/60 s
 }
 
 void Session::FramesCommand(const Words& a) {

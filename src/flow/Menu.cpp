@@ -1,6 +1,12 @@
 #include "flow/Menu.h"
 
+#include <filesystem>
+
+#include "flow/BGSound.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/ShareSheet.h"
 
 namespace qm {
 
@@ -47,8 +53,27 @@ void Menu::ButtonShareClick() {
     StartCoroutine(TakeScreenshotAndShare());
 }
 
-void Menu::ButtonSoundOnClick() {}
-void Menu::ButtonSoundOffClick() {}
+// Without a music object the handler ends at the first step: setting and buttons stay as they are.
+void Menu::ButtonSoundOnClick() {
+    MusicSource().Pause();
+    Prefs().SetInt("BGSound", 0);
+    Prefs().Save();
+    ShowSoundButton(false);
+}
+
+void Menu::ButtonSoundOffClick() {
+    MusicSource().Play();
+    Prefs().SetInt("BGSound", 1);
+    Prefs().Save();
+    ShowSoundButton(true);
+}
+
+AudioSource& Menu::MusicSource() const {
+    BGSound* music = BGSound::Instance();
+    AudioSource* source = music ? music->Owner().Get<AudioSource>() : nullptr;
+    if (!source) throw EmptyReference{};
+    return *source;
+}
 
 void Menu::ShowSoundButton(bool musicOn) {
     GameObjectSoundOn->SetActive(musicOn);
@@ -56,7 +81,47 @@ void Menu::ShowSoundButton(bool musicOn) {
 }
 
 Routine Menu::TakeScreenshotAndShare() {
+    // After the frame is drawn, so the menu hidden earlier in this frame is not in the picture.
     co_await Wait::endOfFrame();
+
+    std::string path = (std::filesystem::path(Host().Config().cacheDir) / "shared img.png").string();
+    std::string error;
+    if (!WriteScreenshot(path, error)) {
+        Logger().Warning("Share: " + error);
+        co_return;
+    }
+
+    ShareRequest request;
+    request.AddFile(path);
+    request.SetSubject("Quillmoor");
+    request.SetText("Quillmoor");
+    // The callback may come after this scene has gone, so it holds nothing of it.
+    request.SetCallback([&log = Logger()](ShareResult result, const std::string& target) {
+        log.Info("Share result: " + std::string(ShareResultName(result)) + ", selected app: " + target);
+    });
+    Host().Share().Start(std::move(request));
+}
+
+// Captures the whole screen at its current size, as 24-bit RGB, into a PNG at path.
+bool Menu::WriteScreenshot(const std::string& path, std::string& error) const {
+    Screen* screen = Host().Display();
+    if (!screen) return error = "no screen to capture", false;
+    int w = screen->Width(), h = screen->Height();
+    if (w <= 0 || h <= 0) return error = "the screen has no pixels", false;
+
+    RgbImage image;
+    image.width = w;
+    image.height = h;
+    image.pixels.resize(static_cast<size_t>(w) * h * 3);
+    if (!screen->ReadPixels(image)) return error = "cannot read the screen", false;
+    if (image.width != w || image.height != h || image.pixels.size() != static_cast<size_t>(w) * h * 3)
+        return error = "the screen changed size while it was read", false;
+
+    std::vector<uint8_t> png;
+    if (!screen->EncodePng(image, png, error)) return false;
+    image = {};
+    if (!EnsureDirectory(Host().Config().cacheDir, error)) return false;
+    return WriteFileAtomic(path, png, error);
 }
 
 }  // namespace qm

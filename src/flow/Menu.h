@@ -6,6 +6,8 @@
 
 namespace qm {
 
+class AudioSource;
+
 // The in-level menu: the panel over a dark backdrop, the music switch and the screenshot share.
 class Menu : public Component {
 public:
@@ -27,7 +29,9 @@ public:
 
 private:
     Routine TakeScreenshotAndShare();
+    bool WriteScreenshot(const std::string& path, std::string& error) const;
     void ShowSoundButton(bool musicOn);
+    AudioSource& MusicSource() const;  // the live music's source; ends the handler if there is none
 };
 
 }  // namespace qm

@@ -1,9 +1,14 @@
 #include "hints/registry.h"
 
+#include "hints/Admob.h"
+#include "hints/Hint.h"
 #include "platform/Registry.h"
 
 namespace qm {
 
-void RegisterHints(Registry&) {}
+void RegisterHints(Registry& r) {
+    r.Add<Hint>("Hint");
+    r.Add<Admob>("Admob");
+}
 
 }  // namespace qm

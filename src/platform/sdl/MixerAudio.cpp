@@ -1,0 +1,100 @@
+#include "MixerAudio.h"
+
+#include <algorithm>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "AssetFile.h"
+#include "platform/Log.h"
+
+namespace qm {
+
+MixerAudio::MixerAudio(std::string dir) : audioDir(std::move(dir)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        silentReason = SDL_GetError();
+        return;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+        silentReason = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    open = true;
+}
+
+MixerAudio::~MixerAudio() {
+    if (!open) return;
+    Unload();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerAudio::Report(const std::string& line) {
+    if (!reported.insert(line).second) return;
+    if (log) log->Warning(line);
+}
+
+bool MixerAudio::Load(const std::string& clip) {
+    if (music && clip == loadedClip) return true;
+    Unload();
+    if (!IsSafeAssetName(clip)) {
+        Report("music '" + clip + "': not a file under audio/, not played");
+        return false;
+    }
+    std::string file = audioDir + "/" + clip;
+    music = Mix_LoadMUS(file.c_str());
+    if (!music) {
+        Report(file + ": cannot play the music (" + Mix_GetError() + ")");
+        return false;
+    }
+    loadedClip = clip;
+    return true;
+}
+
+void MixerAudio::Unload() {
+    if (!music) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(music);
+    music = nullptr;
+    loadedClip.clear();
+}
+
+void MixerAudio::Play(AudioSource& source) {
+    if (!open) return;
+    Mix_VolumeMusic(static_cast<int>(std::clamp(source.volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+    if (current.Get() == &source && music && Mix_PlayingMusic()) {
+        if (Mix_PausedMusic() && !suspended) Mix_ResumeMusic();
+        return;
+    }
+    current = &source;
+    if (!Load(source.clip)) return;
+    Mix_PlayMusic(music, source.loop ? -1 : 1);
+    if (suspended) Mix_PauseMusic();
+}
+
+void MixerAudio::Pause(AudioSource& source) {
+    if (open && current.Get() == &source && music) Mix_PauseMusic();
+}
+
+void MixerAudio::Stop(AudioSource& source) {
+    if (!open || current.Get() != &source) return;
+    Unload();
+    current.Reset();
+}
+
+void MixerAudio::Suspend(bool minimised) {
+    suspended = minimised;
+    if (!open || !music) return;
+    if (minimised) {
+        Mix_PauseMusic();
+        return;
+    }
+    AudioSource* source = current.Get();
+    if (source && source->State() == AudioState::Playing) Mix_ResumeMusic();
+}
+
+}  // namespace qm

@@ -1,0 +1,51 @@
+#pragma once
+#include <set>
+#include <string>
+
+#include "platform/Audio.h"
+#include "platform/Object.h"
+
+typedef struct _Mix_Music Mix_Music;
+
+namespace qm {
+
+class Log;
+
+// Music through SDL2_mixer: one audio source at a time owns the music stream. With no
+// audio device the game runs silent; the sources keep their state either way.
+class MixerAudio final : public AudioDevice {
+public:
+    explicit MixerAudio(std::string audioDir);
+    ~MixerAudio() override;
+    MixerAudio(const MixerAudio&) = delete;
+    MixerAudio& operator=(const MixerAudio&) = delete;
+
+    // Empty when sound works; otherwise why it does not, for the log.
+    const std::string& SilentReason() const { return silentReason; }
+    // Where clip problems are reported (the current engine's log).
+    void SetLog(Log* l) { log = l; }
+
+    void Play(AudioSource& source) override;
+    void Pause(AudioSource& source) override;
+    void Stop(AudioSource& source) override;
+
+    // While minimised the music holds; it comes back only if its source still plays.
+    void Suspend(bool minimised);
+
+private:
+    bool Load(const std::string& clip);
+    void Unload();
+    void Report(const std::string& line);
+
+    std::string audioDir;
+    std::string silentReason;
+    bool open = false;
+    bool suspended = false;
+    Log* log = nullptr;
+    Ref<AudioSource> current;
+    Mix_Music* music = nullptr;
+    std::string loadedClip;
+    std::set<std::string> reported;
+};
+
+}  // namespace qm

@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Capture.h"
+
+namespace qm {
+
+// Fast rather than small: zlib level 1 with the SUB filter is five times quicker than
+// libpng's defaults for a screenshot that is only slightly larger.
+bool EncodePng(const RgbImage& image, std::vector<uint8_t>& out, std::string& error);
+
+// For tests and tools: reads an 8-bit RGB or RGBA PNG back into RGB.
+bool DecodePng(const std::vector<uint8_t>& bytes, RgbImage& out, std::string& error);
+
+}  // namespace qm

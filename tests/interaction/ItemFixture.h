@@ -1,0 +1,147 @@
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include "app/Registries.h"
+#include "interaction/DragDrop.h"
+#include "interaction/PickUp.h"
+#include "platform/Engine.h"
+#include "platform/Registry.h"
+#include "platform/Ui.h"
+
+namespace qm::test {
+
+// Listens to item drops as a level controller would, and notes each as "item>target". When
+// DestroyItem is set it uses up every item it hears of, like a level rule.
+class DropRecorder : public Component {
+public:
+    static inline std::vector<std::string>* journal = nullptr;
+    bool DestroyItem = false;
+
+    static void Describe(Describer<DropRecorder>& d) { d.Field("DestroyItem", &DropRecorder::DestroyItem); }
+    void OnEnable() override { DragDrop::TriggerItemDrop.Subscribe(this, &DropRecorder::Heard); }
+    void OnDisable() override { DragDrop::TriggerItemDrop.Unsubscribe(this, &DropRecorder::Heard); }
+
+private:
+    void Heard(GameObject* item, GameObject* target) {
+        if (journal) journal->push_back(item->Name() + ">" + target->Name());
+        if (DestroyItem) Destroy(item);
+    }
+};
+
+// The game's own templates and art with a scene of the test's, on throw-away folders.
+class ItemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        std::string pattern = (fs::temp_directory_path() / "qm-items-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        fs::create_directories(dir / "assets/scenes");
+        for (const char* shared : {"Prefabs", "art"})
+            fs::create_directory_symlink(fs::path(QM_SOURCE_DIR) / "assets" / shared, dir / "assets" / shared);
+        RegisterAll(registry);
+        registry.Add<DropRecorder>("DropRecorder");
+        DropRecorder::journal = &journal;
+    }
+    void TearDown() override {
+        engine.reset();
+        DropRecorder::journal = nullptr;
+        std::filesystem::remove_all(dir);
+    }
+
+    void Boot(const std::string& sceneJson, int viewportWidth = 1080, int viewportHeight = 1920) {
+        std::ofstream(dir / "assets/scenes/Fixture.json") << sceneJson;
+        EngineConfig c;
+        c.assetsDir = (dir / "assets").string();
+        c.dataDir = (dir / "data").string();
+        c.cacheDir = (dir / "cache").string();
+        c.firstScene = "Fixture";
+        engine = std::make_unique<Engine>(c, registry);
+        engine->Logger().sink = [](LogLevel, const std::string&) {};
+        engine->SetViewport(viewportWidth, viewportHeight);
+        engine->Boot();
+        Frames();
+    }
+    void Frames(int n = 1) {
+        for (int i = 0; i < n; ++i) engine->Frame(1 / 60.);
+    }
+    GameObject* Named(const std::string& name) const {
+        GameObject* hit = nullptr;
+        engine->ForEachObject([&](GameObject& o) {
+            if (!hit && o.Name() == name) hit = &o;
+        });
+        return hit;
+    }
+    int Count(const std::string& name) const {
+        int n = 0;
+        engine->ForEachObject([&](GameObject& o) { n += o.Name() == name; });
+        return n;
+    }
+    std::vector<std::string> ChildNames(const std::string& parent) const {
+        std::vector<std::string> out;
+        for (auto& c : Named(parent)->Children()) out.push_back(c->Name());
+        return out;
+    }
+
+    // Canvas point to viewport pixels (top-left origin, y down).
+    float VX(float cx) const { return engine->ViewportWidth() / 2.f + cx * engine->ScaleFactor(); }
+    float VY(float cy) const { return engine->ViewportHeight() / 2.f - cy * engine->ScaleFactor(); }
+    Vec2 Centre(const std::string& name) const {
+        Vec3 w = Named(name)->WorldPosition();
+        return {w.x, w.y};
+    }
+
+    void Tap(Vec2 canvas) {
+        engine->Pointer(PointerAction::Down, VX(canvas.x), VY(canvas.y));
+        Frames();
+        engine->Pointer(PointerAction::Up, VX(canvas.x), VY(canvas.y));
+        Frames();
+    }
+    void Press(Vec2 canvas) {
+        engine->Pointer(PointerAction::Down, VX(canvas.x), VY(canvas.y));
+        Frames();
+    }
+    // Ten moves, one frame each, as a finger would.
+    void MoveTo(Vec2 from, Vec2 to) {
+        for (int i = 1; i <= 10; ++i) {
+            float t = i / 10.f;
+            engine->Pointer(PointerAction::Move, VX(from.x + (to.x - from.x) * t), VY(from.y + (to.y - from.y) * t));
+            Frames();
+        }
+    }
+    // The release is delivered in the frame that runs here; the caller runs the next one.
+    void ReleaseAt(Vec2 canvas) {
+        engine->Pointer(PointerAction::Up, VX(canvas.x), VY(canvas.y));
+        engine->Frame(1 / 60.);
+    }
+    void Drag(Vec2 from, Vec2 to) {
+        Press(from);
+        MoveTo(from, to);
+        ReleaseAt(to);
+    }
+
+    // The pick-up routine as a level runs it, with its popup closed again.
+    void PickUpQuietly(const std::string& word) {
+        Ref<GameObject> canvas(Named("MainCanvas")), bar(Named("Inventory"));
+        PickUp(*Named("MainCanvas")->Components().front(), word, canvas, bar);
+        while (GameObject* popup = Named("GotAnItem(Clone)")) {
+            popup->SetName("closed");
+            engine->Destroy(popup);
+        }
+        Frames();
+    }
+
+    std::filesystem::path dir;
+    Registry registry;
+    std::unique_ptr<Engine> engine;
+    std::vector<std::string> journal;
+};
+
+}  // namespace qm::test
