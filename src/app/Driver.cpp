@@ -13,8 +13,10 @@
 // expect passed, 1 when the script ran to its end with failures, 2 when it stopped early or
 // could not be read.
 //
-// Files named by `screenshot` and `expect png` are relative to the working directory;
-// "cache:" and "data:" name the game's cache and data folders.
+// The first line runs on the title scene as the game booted it, before its first frame, so a
+// `wait` from there measures game time from the very start. Files named by `screenshot` and
+// `expect png` are relative to the working directory; "cache:" and "data:" name the game's
+// cache and data folders.
 
 #include "app/Driver.h"
 
@@ -77,6 +79,12 @@ std::string Quote(const std::string& s) {
     return q + "\"";
 }
 
+std::string Trim(const std::string& s) {
+    size_t from = s.find_first_not_of(" \t\r\n");
+    if (from == std::string::npos) return {};
+    return s.substr(from, s.find_last_not_of(" \t\r\n") - from + 1);
+}
+
 std::string Describe(const GameObject& o) { return "'" + PathOf(o) + "'"; }
 
 std::string WhyInactive(const GameObject& o) {
@@ -91,46 +99,6 @@ std::string Fmt(double v) {
     std::ostringstream s;
     s << v;
     return s.str();
-}
-
-// The ad and share stand-ins are written alongside the driver; a method that does not exist
-// yet makes its command report that, instead of breaking the build.
-template <class A>
-bool AdsSetFill(A& ads, bool on) {
-    if constexpr (requires { ads.SetFill(on); }) return ads.SetFill(on), true;
-    else return false;
-}
-template <class A>
-bool AdsSetLatency(A& ads, double s) {
-    if constexpr (requires { ads.SetLatency(s); }) return ads.SetLatency(s), true;
-    else return false;
-}
-template <class A>
-std::optional<bool> AdShowing(const A& ads) {
-    if constexpr (requires { ads.Showing(); }) return ads.Showing();
-    else return std::nullopt;
-}
-template <class A>
-void AdWatch(A& ads) {
-    if constexpr (requires { ads.WatchToEnd(); }) ads.WatchToEnd();
-}
-template <class A>
-void AdClose(A& ads) {
-    if constexpr (requires { ads.CloseEarly(); }) ads.CloseEarly();
-}
-template <class S>
-std::optional<bool> ShareOpen(const S& sheet) {
-    if constexpr (requires { sheet.Open(); }) return sheet.Open();
-    else return std::nullopt;
-}
-template <class S>
-bool ShareAnswer(S& sheet, const std::string& target, std::string& error) {
-    if constexpr (requires { sheet.Answer(target, error); }) return sheet.Answer(target, error);
-    else return error = "the share sheet cannot be answered in this build", false;
-}
-template <class S>
-void ShareCancel(S& sheet) {
-    if constexpr (requires { sheet.Cancel(); }) sheet.Cancel();
 }
 
 class Session {
@@ -149,11 +117,13 @@ private:
         const char* usage;
         Verdict (Session::*check)(const Words&);
     };
+    enum class Outcome { Ran, Passed, Failed, Refused, Stopped };
     static const std::map<std::string, Command>& Commands();
     static const std::map<std::string, Expectation>& Expectations();
 
     Engine& Eng() { return game.GameEngine(); }
     void Report(const std::string& what) { out << "line " << lineNumber << ": " << lineText << ": " << what << "\n"; }
+    Outcome RunOne();  // the current line
     void RunLine(const Words& words);
     Verdict RunExpect(const Words& words);
 
@@ -294,48 +264,58 @@ int Session::Run() {
     if (!lines.empty() && lines[0].rfind("\xEF\xBB\xBF", 0) == 0) lines[0].erase(0, 3);
 
     int passed = 0, failed = 0;
-    bool troubled = false;
+    bool refused = false;
     for (size_t i = 0; i < lines.size(); ++i) {
         lineNumber = static_cast<int>(i + 1);
-        lineText = lines[i];
-        while (!lineText.empty() && std::isspace(static_cast<unsigned char>(lineText.back()))) lineText.pop_back();
-        lineText.erase(0, lineText.find_first_not_of(" \t"));
-        bool isExpect = lineText.rfind("expect", 0) == 0 && (lineText.size() == 6 || std::isspace(static_cast<unsigned char>(lineText[6])));
-        try {
-            Words words;
-            try {
-                words = TokenizeLine(lineText);
-            } catch (const ScriptError& e) {
-                throw StopError(e.what());
-            }
-            if (words.empty()) continue;
-            if (isExpect) {
-                Verdict v = RunExpect(words);
-                if (v.ok) ++passed;
-                else { ++failed; Report(v.seen); }
-            } else {
-                RunLine(words);
-            }
-        } catch (const StopError& e) {
-            if (isExpect) { ++failed; Report(e.what()); continue; }
-            Report(e.what());
-            if (i + 1 < lines.size())
-                out << "stopped at line " << lineNumber << ": the remaining " << lines.size() - i - 1 << " lines were not run\n";
-            out << passed << " passed, " << failed << " failed\n";
-            return 2;
-        } catch (const ScriptError& e) {
-            if (isExpect) ++failed;
-            else troubled = true;
-            Report(e.what());
-        } catch (const std::exception& e) {
-            // The game itself threw out of a frame: nothing after this is trustworthy.
-            Report(std::string("the game failed: ") + e.what());
-            out << passed << " passed, " << failed + (isExpect ? 1 : 0) << " failed\n";
-            return 2;
+        lineText = Trim(lines[i]);
+        switch (RunOne()) {
+            case Outcome::Ran: break;
+            case Outcome::Passed: ++passed; break;
+            case Outcome::Failed: ++failed; break;
+            case Outcome::Refused: refused = true; break;
+            case Outcome::Stopped:
+                if (i + 1 < lines.size())
+                    out << "stopped at line " << lineNumber << ": the remaining " << lines.size() - i - 1
+                        << " lines were not run\n";
+                out << passed << " passed, " << failed << " failed\n";
+                return 2;
         }
     }
     out << passed << " passed, " << failed << " failed\n";
-    return failed || troubled ? 1 : 0;
+    return failed || refused ? 1 : 0;
+}
+
+Session::Outcome Session::RunOne() {
+    // Decided before the words, so an expect whose quotes do not close still counts as one.
+    bool isExpect = lineText.rfind("expect", 0) == 0 &&
+                    (lineText.size() == 6 || std::isspace(static_cast<unsigned char>(lineText[6])));
+    try {
+        Words words;
+        try {
+            words = TokenizeLine(lineText);
+        } catch (const ScriptError& e) {
+            throw StopError(e.what());
+        }
+        if (words.empty()) return Outcome::Ran;
+        if (!isExpect) {
+            RunLine(words);
+            return Outcome::Ran;
+        }
+        Verdict v = RunExpect(words);
+        if (v.ok) return Outcome::Passed;
+        Report(v.seen);
+        return Outcome::Failed;
+    } catch (const StopError& e) {
+        Report(e.what());
+        return isExpect ? Outcome::Failed : Outcome::Stopped;
+    } catch (const ScriptError& e) {
+        Report(e.what());
+        return isExpect ? Outcome::Failed : Outcome::Refused;
+    } catch (const std::exception& e) {
+        // The game itself threw out of a frame: nothing after this is trustworthy.
+        Report(std::string("the game failed: ") + e.what());
+        return Outcome::Stopped;
+    }
 }
 
 void Session::RunLine(const Words& words) {
@@ -561,38 +541,37 @@ void Session::Key(const Words& a) {
 
 void Session::AdsCommand(const Words& a) {
     Arity(a, 2, 2);
-    bool done = false;
-    if (a[0].text == "fill") done = AdsSetFill(Eng().Ads(), OnOff(a[1]));
-    else if (a[0].text == "latency") {
+    if (a[0].text == "fill") {
+        Eng().Ads().SetFill(OnOff(a[1]));
+    } else if (a[0].text == "latency") {
         double s = Number(a[1]);
         if (s < 0) throw StopError("the ad latency cannot be negative");
-        done = AdsSetLatency(Eng().Ads(), s);
-    } else Usage();
-    if (!done) throw ScriptError("the ad stand-in of this build cannot be configured");
+        Eng().Ads().SetLatency(s);
+    } else {
+        Usage();
+    }
 }
 
 void Session::AdCommand(const Words& a) {
     Arity(a, 1, 1);
     bool watch = a[0].text == "watch";
     if (!watch && a[0].text != "close") Usage();
-    auto showing = AdShowing(Eng().Ads());
-    if (!showing) throw ScriptError("the ad stand-in of this build cannot be driven");
-    if (!*showing) throw ScriptError("no ad is showing");
-    if (watch) AdWatch(Eng().Ads());
-    else AdClose(Eng().Ads());
+    AdService& ads = Eng().Ads();
+    if (!ads.Showing()) throw ScriptError("no ad is showing");
+    if (watch) ads.WatchToEnd();
+    else ads.CloseEarly();
     Frames(kCallbackFrames);
 }
 
 void Session::ShareCommand(const Words& a) {
     Arity(a, 1, 1);
-    auto open = ShareOpen(Eng().Share());
-    if (!open) throw ScriptError("the share sheet of this build cannot be driven");
-    if (!*open) throw ScriptError("the share sheet is not open");
+    ShareSheet& sheet = Eng().Share();
+    if (!sheet.Open()) throw ScriptError("the share sheet is not open");
     if (a[0].text == "cancel") {
-        ShareCancel(Eng().Share());
+        sheet.Cancel();
     } else {
         std::string error;
-        if (!ShareAnswer(Eng().Share(), a[0].text, error)) throw ScriptError("the share sheet refused '" + a[0].text + "': " + error);
+        if (!sheet.Answer(a[0].text, error)) throw ScriptError("the share sheet refused '" + a[0].text + "': " + error);
     }
     Frames(kCallbackFrames);
 }

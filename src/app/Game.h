@@ -22,6 +22,8 @@ struct GameOptions {
 
 class Renderer;
 class Window;
+class MixerAudio;
+class FrameCapture;
 
 // One run of the game: the engine plus its window or headless surface, audio and renderer.
 // The play-script driver steps it frame by frame.
@@ -47,11 +49,18 @@ public:
 
 private:
     void Launch();
+    void HandleWindowEvents();
+    void ApplyLayout();
+    // F12: screenshot-001.png, -002 ... in the data folder, never over an earlier one.
+    void SaveNumberedScreenshot();
+
     GameOptions options;
     Registry registry;
     std::unique_ptr<Window> window;      // the SDL window or the headless surface
     std::unique_ptr<Renderer> renderer;  // draws the engine's UI tree
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<MixerAudio> audio;
+    std::unique_ptr<FrameCapture> capture;
+    std::unique_ptr<Engine> engine;      // goes first: its audio sources stop on the way out
 };
 
 }  // namespace qm

@@ -1,2 +1,73 @@
-// Replaced by the real program.
-int main() { return 0; }
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "app/Driver.h"
+#include "app/Game.h"
+#include "app/Paths.h"
+
+using namespace qm;
+
+namespace {
+
+int Usage(const std::string& error) {
+    std::fprintf(stderr, "quillmoor: %s\nTry 'quillmoor --help' for the options.\n", error.c_str());
+    return 2;
+}
+
+// The folders the game reads and writes, or an explanation of why there are none.
+bool ResolveFolders(const CommandLine& line, GameOptions& options, std::string& error) {
+    if (line.assetsDir) {
+        std::error_code ec;
+        options.assetsDir = std::filesystem::absolute(*line.assetsDir, ec).lexically_normal().string();
+        if (ec || !std::filesystem::is_directory(options.assetsDir + "/scenes", ec)) {
+            error = "--assets " + *line.assetsDir + ": no scenes/ folder there";
+            return false;
+        }
+    } else {
+        std::vector<std::string> tried;
+        options.assetsDir = FindAssets(ExecutableDir(), tried);
+        if (options.assetsDir.empty()) {
+            error = "cannot find the game's data; looked in:";
+            for (auto& t : tried) error += "\n  " + t;
+            return false;
+        }
+    }
+    UserDirs dirs = ResolveUserDirs(line.dataDir);
+    options.dataDir = dirs.data;
+    options.cacheDir = dirs.cache;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine line;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, line, error)) return Usage(error);
+    if (line.help) {
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (line.version) {
+        std::printf("quillmoor %s\n", QUILLMOOR_VERSION);
+        return 0;
+    }
+    std::string warning;
+    ApplyRendererEnvironment(line, warning);
+    if (!warning.empty()) std::fprintf(stderr, "quillmoor: %s\n", warning.c_str());
+    if (!ResolveFolders(line, line.game, error)) {
+        std::fprintf(stderr, "quillmoor: %s\n", error.c_str());
+        return 1;
+    }
+    try {
+        Game game(line.game);
+        if (!line.script.empty()) return RunScript(game, line.script, std::cout);
+        return game.Run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quillmoor: %s\n", e.what());
+        return 1;
+    }
+}

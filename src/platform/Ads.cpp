@@ -1,6 +1,7 @@
 #include "Ads.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "Engine.h"
 #include "Ui.h"
@@ -105,16 +106,11 @@ std::string AdService::ConfiguredAdUnitId(const std::string& key) const {
     return it != config["ads"].end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-// The house provider serves every ad unit named in config.json.
+// The house provider serves its own units only; anything else (a typo, another network's id)
+// fails to load and says which id it was.
 bool AdService::KnownAdUnit(const std::string& id) const {
-    const auto& config = engine.GameConfig();
-    if (id.empty() || !config.contains("ads") || !config["ads"].is_object()) return false;
-    static const std::string suffix = "AdUnitId";
-    for (auto& [key, value] : config["ads"].items())
-        if (key.size() >= suffix.size() && key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0 &&
-            value.is_string() && value.get<std::string>() == id)
-            return true;
-    return false;
+    std::string_view prefix = kHouseUnitPrefix;
+    return id.size() > prefix.size() && id.starts_with(prefix);
 }
 
 void AdService::Deliver(const std::function<void()>& call) { engine.Guard("ad callback", call); }
@@ -220,7 +216,7 @@ void AdService::UpdateOverlay() {
     if (Text* t = countdownText.Get())
         t->text = seconds > 0 ? "Reward in " + std::to_string(seconds) + " s" : "Reward unlocked! Close the ad to claim it.";
     // Closing early forfeits the reward, so the control looks faded until then.
-    if (Image* i = closeImage.Get()) i->SetAlpha(seconds > 0 ? 0.6f : 1.f);
+    if (Image* i = closeImage.Get()) i->SetAlpha(seconds > 0 ? 0.75f : 1.f);
 }
 
 void AdService::BeginFrame() {

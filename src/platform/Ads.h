@@ -124,6 +124,7 @@ public:
     void CloseByPlayer();
 
     static constexpr const char* kOverlayTemplate = "Prefabs/System/AdOverlay";
+    static constexpr const char* kHouseUnitPrefix = "quillmoor-house/";
 
 private:
     friend class RewardedAd;

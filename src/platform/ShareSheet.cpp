@@ -30,7 +30,8 @@ constexpr Target kTargets[] = {
     {"open", "Open"},
     {"copy-path", "CopyPath"},
 };
-constexpr float kFirstTargetY = 250, kTargetStep = 190;
+// The offered targets and Cancel stand as one column in the middle of the panel's body.
+constexpr float kColumnCentreY = -90, kRowStep = 200;
 
 std::string PicturesFolder() {
     if (const char* dir = std::getenv("XDG_PICTURES_DIR"); dir && *dir) return dir;
@@ -201,15 +202,17 @@ void ShareSheet::ShowOverlay() {
     overlay = o;
     if (auto* title = FindInTree(*o, "Title"))
         if (auto* text = title->Get<Text>(); text && !current->subject.empty()) text->text = current->subject;
-    // Offered targets stack from the top, so a hidden one leaves no gap.
-    int shown = 0;
+    std::vector<GameObject*> column;
     for (const Target& target : kTargets) {
         GameObject* button = FindInTree(*o, target.objectName);
         if (!button) continue;
         bool offered = Offers(target.id);
         button->SetActive(offered);
-        if (offered) button->SetAnchoredPosition({0, kFirstTargetY - kTargetStep * shown++});
+        if (offered) column.push_back(button);
     }
+    if (auto* cancel = FindInTree(*o, "Cancel")) column.push_back(cancel);
+    int rows = static_cast<int>(column.size());
+    for (int i = 0; i < rows; ++i) column[i]->SetAnchoredPosition({0, kColumnCentreY + kRowStep * ((rows - 1) / 2.f - i)});
 }
 
 void ShareSheet::HideOverlay() {

@@ -18,11 +18,13 @@
 
 namespace qm::test {
 
-// Listens to item drops as a level controller would, and notes each as "item>target". When
-// DestroyItem is set it uses up every item it hears of, like a level rule.
+// Listens to item drops as a level controller would, and notes each as "item>target" with the
+// item's slot at that moment. When DestroyItem is set it uses up every item it hears of, like a
+// level rule.
 class DropRecorder : public Component {
 public:
     static inline std::vector<std::string>* journal = nullptr;
+    static inline std::vector<float>* slots = nullptr;
     bool DestroyItem = false;
 
     static void Describe(Describer<DropRecorder>& d) { d.Field("DestroyItem", &DropRecorder::DestroyItem); }
@@ -32,9 +34,35 @@ public:
 private:
     void Heard(GameObject* item, GameObject* target) {
         if (journal) journal->push_back(item->Name() + ">" + target->Name());
+        if (slots) slots->push_back(item->AnchoredPosition().x);
         if (DestroyItem) Destroy(item);
     }
 };
+
+// The fixture room, in canvas units (origin at the centre, y up), drawn back to front:
+//
+//   MainCanvas
+//   ├── Floor      full screen, no tag
+//   ├── Back       300×300 at (300, 300), "Dropable"
+//   ├── Front      200×200 at (300, 300), "Dropable", in front of Back's middle
+//   ├── Under      300×300 at (-300, 300), "Dropable"
+//   ├── Cover      300×300 at (-300, 300), no tag, hides Under
+//   ├── Crate      300×300 at (0, 650), "Dropable", a Box that shows Prize
+//   ├── Prize      hidden
+//   └── Inventory  1080×200 at (0, -860): the bar, empty
+//   Rules          DropRecorder
+inline const char* kRoom = R"({"objects": [
+  {"name": "MainCanvas", "rect": {"stretch": true}, "components": [{"type": "Canvas"}], "children": [
+    {"name": "Floor", "rect": {"stretch": true}, "components": [{"type": "Image"}]},
+    {"name": "Back", "tag": "Dropable", "rect": {"pos": [300, 300], "size": [300, 300]}, "components": [{"type": "Image"}]},
+    {"name": "Front", "tag": "Dropable", "rect": {"pos": [300, 300], "size": [200, 200]}, "components": [{"type": "Image"}]},
+    {"name": "Under", "tag": "Dropable", "rect": {"pos": [-300, 300], "size": [300, 300]}, "components": [{"type": "Image"}]},
+    {"name": "Cover", "rect": {"pos": [-300, 300], "size": [300, 300]}, "components": [{"type": "Image"}]},
+    {"name": "Crate", "tag": "Dropable", "rect": {"pos": [0, 650], "size": [300, 300]},
+     "components": [{"type": "Image"}, {"type": "Box", "ItemBall": "MainCanvas/Prize"}]},
+    {"name": "Prize", "active": false, "components": [{"type": "Image"}]},
+    {"name": "Inventory", "rect": {"pos": [0, -860], "size": [1080, 200]}, "components": [{"type": "Image"}]}]},
+  {"name": "Rules", "components": [{"type": "DropRecorder"}]}]})";
 
 // The game's own templates and art with a scene of the test's, on throw-away folders.
 class ItemTest : public ::testing::Test {
@@ -49,10 +77,12 @@ protected:
         RegisterAll(registry);
         registry.Add<DropRecorder>("DropRecorder");
         DropRecorder::journal = &journal;
+        DropRecorder::slots = &slots;
     }
     void TearDown() override {
         engine.reset();
         DropRecorder::journal = nullptr;
+        DropRecorder::slots = nullptr;
         std::filesystem::remove_all(dir);
     }
 
@@ -93,10 +123,6 @@ protected:
     // Canvas point to viewport pixels (top-left origin, y down).
     float VX(float cx) const { return engine->ViewportWidth() / 2.f + cx * engine->ScaleFactor(); }
     float VY(float cy) const { return engine->ViewportHeight() / 2.f - cy * engine->ScaleFactor(); }
-    Vec2 Centre(const std::string& name) const {
-        Vec3 w = Named(name)->WorldPosition();
-        return {w.x, w.y};
-    }
 
     void Tap(Vec2 canvas) {
         engine->Pointer(PointerAction::Down, VX(canvas.x), VY(canvas.y));
@@ -142,6 +168,7 @@ protected:
     Registry registry;
     std::unique_ptr<Engine> engine;
     std::vector<std::string> journal;
+    std::vector<float> slots;
 };
 
 }  // namespace qm::test

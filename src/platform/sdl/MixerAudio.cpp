@@ -1,6 +1,8 @@
 #include "MixerAudio.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -10,7 +12,27 @@
 
 namespace qm {
 
+namespace {
+// With no device SDL tries every driver in turn, which fills stderr with ALSA complaints and
+// costs a tenth of a second at shutdown: skip it when nothing could answer.
+bool AnythingToPlayOn() {
+    if (const char* d = SDL_GetHint(SDL_HINT_AUDIODRIVER); d && *d) return true;
+    if (std::getenv("PULSE_SERVER")) return true;
+    std::error_code ec;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"))
+        for (const char* socket : {"/pulse/native", "/pipewire-0"})
+            if (std::filesystem::exists(std::string(run) + socket, ec)) return true;
+    for (auto& entry : std::filesystem::directory_iterator("/dev/snd", ec))
+        if (entry.path().filename().string().rfind("pcm", 0) == 0) return true;
+    return false;
+}
+}  // namespace
+
 MixerAudio::MixerAudio(std::string dir) : audioDir(std::move(dir)) {
+    if (!AnythingToPlayOn()) {
+        silentReason = "no sound server and no sound card";
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         silentReason = SDL_GetError();
         return;
@@ -85,6 +107,8 @@ void MixerAudio::Stop(AudioSource& source) {
     Unload();
     current.Reset();
 }
+
+bool MixerAudio::Audible() const { return open && music && Mix_PlayingMusic() && !Mix_PausedMusic(); }
 
 void MixerAudio::Suspend(bool minimised) {
     suspended = minimised;

@@ -31,6 +31,8 @@ public:
 
     // While minimised the music holds; it comes back only if its source still plays.
     void Suspend(bool minimised);
+    // Music is coming out of the device right now.
+    bool Audible() const;
 
 private:
     bool Load(const std::string& clip);

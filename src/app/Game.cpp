@@ -1,0 +1,183 @@
+#include "app/Game.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include <unistd.h>
+
+#include "app/Registries.h"
+#include "platform/Files.h"
+#include "platform/sdl/Capture.h"
+#include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/Png.h"
+#include "platform/sdl/Renderer.h"
+#include "platform/sdl/Window.h"
+
+namespace qm {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr double kHeadlessFrame = 1.0 / 60;
+constexpr int kHeadlessFrames = 180;  // a few seconds of play, to show the game starts and runs
+constexpr double kLongestFrame = 0.1;  // a stalled window must not throw routines far ahead
+
+uint64_t ClockSeed() {
+    auto ns = std::chrono::system_clock::now().time_since_epoch().count();
+    return static_cast<uint64_t>(ns) ^ (static_cast<uint64_t>(::getpid()) << 32);
+}
+}  // namespace
+
+Game::Game(GameOptions o) : options(std::move(o)) {
+    RegisterAll(registry);
+    window = std::make_unique<Window>(WindowOptions{options.headless, options.fullscreen, options.width, options.height, options.renderer});
+    renderer = std::make_unique<Renderer>(*window, options.assetsDir);
+    audio = std::make_unique<MixerAudio>(options.assetsDir + "/audio");
+    capture = std::make_unique<FrameCapture>(*renderer);
+    Launch();
+}
+
+Game::~Game() {
+    engine.reset();
+}
+
+void Game::Launch() {
+    EngineConfig config;
+    config.assetsDir = options.assetsDir;
+    config.dataDir = options.dataDir;
+    config.cacheDir = options.cacheDir;
+    config.seed = options.seed ? *options.seed : ClockSeed();
+    engine = std::make_unique<Engine>(config, registry);
+    Log& log = engine->Logger();
+    for (const std::string& dir : {options.dataDir, options.cacheDir}) {
+        std::string error;
+        if (!EnsureDirectory(dir, error)) log.Error("cannot make the folder " + dir + ": " + error);
+    }
+    for (const std::string& note : window->Notes()) log.Warning(note);
+    if (!audio->SilentReason().empty()) log.Info("no audio device (" + audio->SilentReason() + "); the game runs silent");
+    log.Debug("renderer: " + window->RendererName());
+
+    ApplyLayout();
+    audio->SetLog(&log);
+    engine->SetAudio(audio.get());
+    engine->SetDisplay(capture.get());
+    engine->draw = [this] {
+        if (renderer->Draw(*engine)) window->Present();
+    };
+    renderer->Invalidate();
+    engine->Boot();
+}
+
+void Game::ApplyLayout() {
+    ViewportLayout v = window->Layout();
+    engine->SetViewport(v.w, v.h);
+}
+
+void Game::HandleWindowEvents() {
+    using K = WindowEvent::Kind;
+    for (const WindowEvent& e : window->PollEvents()) {
+        switch (e.kind) {
+            case K::PointerDown: engine->Pointer(PointerAction::Down, e.x, e.y); break;
+            case K::PointerMove: engine->Pointer(PointerAction::Move, e.x, e.y); break;
+            case K::PointerUp: engine->Pointer(PointerAction::Up, e.x, e.y); break;
+            case K::Back: engine->BackKey(); break;
+            case K::Quit: engine->Quit(); break;
+            case K::Screenshot: SaveNumberedScreenshot(); break;
+            case K::Minimised: audio->Suspend(true); break;
+            case K::Restored: audio->Suspend(false); break;
+            case K::Resized:
+                ApplyLayout();
+                renderer->Invalidate();
+                break;
+            case K::Exposed: renderer->Invalidate(); break;
+            case K::TexturesLost: renderer->DropTextures(); break;
+        }
+    }
+}
+
+void Game::Step(double dt) {
+    HandleWindowEvents();
+    engine->Frame(dt);
+}
+
+int Game::Run() {
+    if (options.headless) {
+        int frames = 0;
+        while (frames < kHeadlessFrames && !Quit()) {
+            Step(kHeadlessFrame);
+            ++frames;
+        }
+        std::printf("quillmoor: ran %d frames headless (%.1f s of game time) on scene %s; exiting\n", frames,
+                    frames * kHeadlessFrame, engine->ActiveSceneName().c_str());
+        return 0;
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto frame = std::chrono::duration<double>(1.0 / 60);
+    auto last = Clock::now();
+    while (!Quit()) {
+        auto start = Clock::now();
+        double dt = std::min(std::chrono::duration<double>(start - last).count(), kLongestFrame);
+        last = start;
+        Step(dt);
+        // No vsync to lean on when nothing was drawn: sleep out the rest of the frame.
+        std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(frame));
+    }
+    return 0;
+}
+
+void Game::Restart() {
+    engine.reset();
+    Launch();
+}
+
+bool Game::Quit() const { return engine && engine->QuitRequested(); }
+
+bool Game::SaveScreenshot(const std::string& path, std::string& error) {
+    RgbImage image;
+    if (!capture->ReadPixels(image)) {
+        error = "cannot read the frame back from the renderer";
+        return false;
+    }
+    std::vector<uint8_t> png;
+    if (!EncodePng(image, png, error)) return false;
+    fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty() && !EnsureDirectory(parent.string(), error)) return false;
+    return WriteFileAtomic(path, png, error);
+}
+
+void Game::SaveNumberedScreenshot() {
+    Log& log = engine->Logger();
+    std::string error;
+    std::string staging = options.dataDir + "/.screenshot-" + std::to_string(::getpid()) + ".png";
+    if (!SaveScreenshot(staging, error)) {
+        log.Error("screenshot not saved: " + error);
+        return;
+    }
+    for (int n = 1; n <= 9999; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/screenshot-%03d.png", n);
+        std::string target = options.dataDir + name;
+        // A hard link fails if the name is taken, so an earlier screenshot is never replaced.
+        std::error_code ec;
+        fs::create_hard_link(staging, target, ec);
+        if (ec && ec != std::errc::file_exists && !fs::exists(target)) {
+            ec.clear();
+            fs::rename(staging, target, ec);  // a file system without hard links
+        }
+        if (!ec) {
+            fs::remove(staging, ec);
+            log.Info("screenshot saved: " + target);
+            return;
+        }
+        if (ec != std::errc::file_exists) {
+            log.Error("screenshot not saved: " + target + ": " + ec.message());
+            break;
+        }
+    }
+    std::error_code ec;
+    fs::remove(staging, ec);
+}
+
+}  // namespace qm

@@ -1,2 +1,0 @@
-// Placeholder until the window code lands.
-namespace qm {}

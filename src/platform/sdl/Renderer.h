@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "Sprites.h"
+#include "Texts.h"
+#include "Window.h"
+#include "platform/Capture.h"
+#include "platform/DrawList.h"
+#include "platform/Log.h"
+
+namespace qm {
+
+class Engine;
+
+// Draws the engine's UI tree with SDL. A frame whose draw list equals the last one drawn is
+// skipped, so an idle room costs next to nothing.
+class Renderer {
+public:
+    Renderer(Window& window, const std::string& assetsDir);
+
+    // True if it drew, and the frame should be presented.
+    bool Draw(Engine& engine);
+    // The next Draw draws even an unchanged list (the window was uncovered or resized, or the
+    // engine behind it was replaced).
+    void Invalidate();
+    // The renderer lost its textures.
+    void DropTextures();
+
+    // The viewport as last drawn, 24-bit RGB.
+    bool ReadBack(RgbImage& out);
+    ViewportLayout Layout() const { return window.Layout(); }
+
+    SpriteCache& Sprites() { return sprites; }
+    const DrawList& LastDrawn() const { return last; }
+    uint64_t DrawCount() const { return serial; }
+
+private:
+    void Render(const DrawList& list, bool mayStandIn, Log& log);
+
+    Window& window;
+    SpriteCache sprites;
+    TextCache texts;
+    DrawList last;
+    ViewportLayout drawnLayout;
+    bool dirty = true;
+    bool refine = false;  // a stand-in texture was drawn; draw again once the picture holds still
+    uint64_t serial = 0;
+    Log* lastLog = nullptr;
+    Log quiet;
+};
+
+}  // namespace qm

@@ -1,0 +1,124 @@
+// What a drag of an inventory item does: it follows the finger, always returns to its slot, and
+// reports every drop target under the finger. Played through the event system on the fixture room.
+
+#include "ItemFixture.h"
+
+namespace qm::test {
+namespace {
+
+constexpr Vec2 kSlot0{-400, -860};
+
+class DragDropTest : public ItemTest {
+protected:
+    // Out to the middle of the room first, so a release over the slot itself is a real drag.
+    void DragVia(Vec2 from, Vec2 to) {
+        Press(from);
+        MoveTo(from, {0, 0});
+        MoveTo({0, 0}, to);
+        ReleaseAt(to);
+    }
+};
+
+TEST_F(DragDropTest, ReleaseReportsEveryDropTargetUnderTheFingerFrontMostFirst) {
+    struct Row {
+        const char* where;
+        Vec2 release;
+        std::vector<std::string> heard;
+    } rows[] = {
+        {"empty floor", {0, -300}, {}},
+        {"two overlapping targets", {300, 300}, {"ItemMeat>Front", "ItemMeat>Back"}},
+        {"the back target beside the front one", {430, 300}, {"ItemMeat>Back"}},
+        {"a target covered by something else", {-300, 300}, {"ItemMeat>Under"}},
+        {"the item's own slot: found, but not a target", kSlot0, {}},
+    };
+    Boot(kRoom);
+    PickUpQuietly("Meat");
+    GameObject* item = Named("ItemMeat");
+    Vec3 home = item->WorldPosition();
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.where);
+        journal.clear();
+        slots.clear();
+        DragVia(kSlot0, r.release);
+        EXPECT_EQ(journal, r.heard);
+        // Back in its slot before anyone hears of the drop, and exactly where it was.
+        for (float x : slots) EXPECT_EQ(x, -400);
+        EXPECT_EQ(item->WorldPosition(), home);
+        EXPECT_TRUE(item->Get<CanvasGroup>()->blocksRaycasts);
+        Frames();
+    }
+}
+
+TEST_F(DragDropTest, TheItemFollowsTheFingerInCanvasUnitsAtEveryScreenSize) {
+    for (auto [w, h] : {std::pair{1080, 1920}, {540, 960}, {1440, 2560}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Boot(kRoom, w, h);
+        PickUpQuietly("Meat");
+        GameObject* item = Named("ItemMeat");
+        float s = engine->ScaleFactor();
+        // 120 px right and 300 px up on the screen, whatever its size.
+        engine->Pointer(PointerAction::Down, VX(-400), VY(-860));
+        Frames();
+        for (int i = 1; i <= 10; ++i) {
+            engine->Pointer(PointerAction::Move, VX(-400) + 12 * i, VY(-860) - 30 * i);
+            Frames();
+        }
+        EXPECT_NEAR(item->AnchoredPosition().x, -400 + 120 / s, 1e-3);
+        EXPECT_NEAR(item->AnchoredPosition().y, 300 / s, 1e-3);
+        // Out of the way of the hit test while it is carried.
+        EXPECT_FALSE(item->Get<CanvasGroup>()->blocksRaycasts);
+        engine->Pointer(PointerAction::Up, VX(-400) + 120, VY(-860) - 300);
+        Frames();
+        EXPECT_EQ(item->AnchoredPosition(), (Vec2{-400, 0}));
+        engine.reset();
+    }
+}
+
+TEST_F(DragDropTest, AnItemARuleUsesUpStillReachesEveryTargetAndGoesAtTheEndOfTheFrame) {
+    Boot(kRoom);
+    for (const char* word : {"Meat", "Ball", "Key"}) PickUpQuietly(word);
+    Named("Rules")->Get<DropRecorder>()->DestroyItem = true;
+    DragVia({-240, -860}, {300, 300});
+    EXPECT_EQ(journal, (std::vector<std::string>{"ItemBall>Front", "ItemBall>Back"}));
+    EXPECT_EQ(slots, (std::vector<float>{-240, -240}));
+    EXPECT_EQ(Count("ItemBall"), 0);
+    EXPECT_EQ(ChildNames("Inventory"), (std::vector<std::string>{"ItemMeat", "ItemKey"}));
+    EXPECT_EQ(Named("ItemKey")->AnchoredPosition().x, -240);
+}
+
+TEST_F(DragDropTest, WithoutListenersADropOnlyReturnsTheItem) {
+    Boot(kRoom);
+    PickUpQuietly("Meat");
+    Named("Rules")->SetActive(false);
+    EXPECT_EQ(DragDrop::TriggerItemDrop.Count(), 0);
+    DragVia(kSlot0, {300, 300});
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(Named("ItemMeat")->AnchoredPosition(), (Vec2{-400, 0}));
+}
+
+TEST_F(DragDropTest, TheBoxTakesOnlyTheBallAndHearsOfItBeforeTheItemsDragEnds) {
+    struct Row {
+        const char* word;
+        bool prizeShown;
+        int itemsLeft;
+    } rows[] = {{"Ball", true, 0}, {"Meat", false, 1}};
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.word);
+        Boot(kRoom);
+        PickUpQuietly(r.word);
+        std::string item = std::string("Item") + r.word;
+        journal.clear();
+        slots.clear();
+        DragVia(kSlot0, {0, 650});
+        EXPECT_TRUE(engine->Logger().Contains("Box: dropped " + item));
+        // The drag end still ran after the box took the ball: it returned and reported the box.
+        EXPECT_EQ(journal, (std::vector<std::string>{item + ">Crate"}));
+        EXPECT_EQ(slots.back(), -400);
+        EXPECT_EQ(Named("Prize")->ActiveSelf(), r.prizeShown);
+        EXPECT_EQ(Count(item), r.itemsLeft);
+        engine.reset();
+    }
+}
+
+}  // namespace
+}  // namespace qm::test

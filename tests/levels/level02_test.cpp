@@ -1,0 +1,198 @@
+// Level 2, the kitchen: the meat rule, the photo's lockout and the controller's subscription,
+// on the real scene; and the level played through by finger at a small screen.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include "app/Registries.h"
+#include "interaction/DragDrop.h"
+#include "platform/Animation.h"
+#include "platform/Engine.h"
+#include "platform/Registry.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Level2Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "qm-level2-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        RegisterAll(registry);
+    }
+    void TearDown() override {
+        engine.reset();
+        fs::remove_all(dir);
+    }
+    void Boot(int width = 1080, int height = 1920) {
+        EngineConfig c;
+        c.assetsDir = QM_SOURCE_DIR "/assets";
+        c.dataDir = (dir / "data").string();
+        c.cacheDir = (dir / "cache").string();
+        c.firstScene = "Level2";
+        engine = std::make_unique<Engine>(c, registry);
+        engine->Logger().sink = [](LogLevel, const std::string&) {};
+        engine->SetViewport(width, height);
+        engine->Boot();
+        Frames();
+    }
+    void Frames(int n = 1) {
+        for (int i = 0; i < n; ++i) engine->Frame(1 / 60.);
+    }
+
+    Component* Level() const { return engine->Find("Level")->GetByTypeName("Level2"); }
+    FieldValue Field(const std::string& name) const { return registry.Find("Level2")->Field(name)->get(Level()); }
+    GameObject* Object(const std::string& field) const { return std::get<GameObject*>(Field(field)); }
+    void Call(const std::string& handler) {
+        engine->Guard(handler.c_str(), [&] { registry.Find("Level2")->Handler(handler)->call(Level(), {}); });
+    }
+    // The three things the meat changes, as "Meat3 DogHide Dog" active flags.
+    std::string Room() const {
+        std::string out;
+        for (const char* f : {"Meat3", "DogHide", "Dog"}) out += Object(f)->ActiveSelf() ? '1' : '0';
+        return out;
+    }
+    int Count(const std::string& name) const {
+        int n = 0;
+        engine->ForEachObject([&](GameObject& o) { n += o.Name() == name; });
+        return n;
+    }
+
+    // By finger, at the centre of an object's on-screen rectangle.
+    Vec2 At(const GameObject& o) const {
+        Rect r = engine->ViewportRect(o);
+        return {r.x + r.w / 2, r.y + r.h / 2};
+    }
+    void Tap(Vec2 p) {
+        engine->Pointer(PointerAction::Down, p.x, p.y);
+        Frames();
+        engine->Pointer(PointerAction::Up, p.x, p.y);
+        Frames();
+    }
+    void Drag(Vec2 from, Vec2 to) {
+        engine->Pointer(PointerAction::Down, from.x, from.y);
+        Frames();
+        for (int i = 1; i <= 10; ++i) {
+            engine->Pointer(PointerAction::Move, from.x + (to.x - from.x) * i / 10, from.y + (to.y - from.y) * i / 10);
+            Frames();
+        }
+        engine->Pointer(PointerAction::Up, to.x, to.y);
+        Frames();
+    }
+
+    fs::path dir;
+    Registry registry;
+    std::unique_ptr<Engine> engine;
+};
+
+TEST_F(Level2Test, OnlyTheMeatOnTheDropTargetBringsTheDogOut) {
+    struct Row {
+        const char* item;
+        const char* target;
+        bool dogOut;
+    } rows[] = {
+        {"ItemMeat", "Drop", true},
+        {"ItemMeat", "Basket", false},
+        {"ItemBall", "Drop", false},
+        {"ItemMeat(Clone)", "Drop", false},  // the popup's enlarged copy
+        {"itemmeat", "Drop", false},
+        {"ItemMeat", "drop", false},
+    };
+    for (auto& r : rows) {
+        SCOPED_TRACE(std::string(r.item) + " on " + r.target);
+        Boot();
+        EXPECT_EQ(Room(), "010");
+        Call("MeatOnClick");
+        GameObject* item = engine->Find("ItemMeat");
+        GameObject* target = engine->Find("Drop");
+        ASSERT_TRUE(item && target);
+        item->SetName(r.item);
+        target->SetName(r.target);
+        Ref<GameObject> used(item);
+        DragDrop::TriggerItemDrop.Raise(item, target);
+        Frames();
+        EXPECT_EQ(Room(), r.dogOut ? "101" : "010");
+        EXPECT_EQ(!used, r.dogOut);
+        engine.reset();
+    }
+}
+
+TEST_F(Level2Test, EveryMeatDroppedRepeatsTheChange) {
+    Boot();
+    Call("MeatOnClick");
+    Call("MeatOnClick");
+    GameObject* drop = engine->Find("Drop");
+    DragDrop::TriggerItemDrop.Raise(engine->Find("ItemMeat"), drop);
+    Frames();
+    Object("Dog")->SetActive(false);
+    DragDrop::TriggerItemDrop.Raise(engine->Find("ItemMeat"), drop);
+    Frames();
+    EXPECT_EQ(Room(), "101");
+    EXPECT_EQ(Count("ItemMeat"), 0);
+}
+
+TEST_F(Level2Test, ThePhotoIgnoresTapsFor0_6SecondsThenRestarts) {
+    Boot();
+    auto* photo = Object("GameObjectPhoto")->Get<Animator>();
+    Call("PhotoOnClick");
+    EXPECT_EQ(std::get<bool>(Field("flag")), true);
+    Frames(30);
+    Call("PhotoOnClick");
+    EXPECT_EQ(photo->PlayCount("PhotoAnimation"), 1);
+    Frames(6);  // 0.6 s after the accepted tap
+    EXPECT_EQ(std::get<bool>(Field("flag")), false);
+    Call("PhotoOnClick");
+    EXPECT_EQ(photo->PlayCount("PhotoAnimation"), 2);
+    EXPECT_EQ(photo->NormalizedTime(), 0);
+    EXPECT_EQ(Room(), "010");
+}
+
+TEST_F(Level2Test, OnlyTheActiveControllerListensToDrops) {
+    Boot();
+    EXPECT_EQ(DragDrop::TriggerItemDrop.Count(), 1);
+    GameObject* level = engine->Find("Level");
+    level->SetActive(false);
+    EXPECT_EQ(DragDrop::TriggerItemDrop.Count(), 0);
+    level->SetActive(true);
+    EXPECT_EQ(DragDrop::TriggerItemDrop.Count(), 1);
+    engine->LoadScene("Level2");
+    Frames(2);
+    EXPECT_EQ(DragDrop::TriggerItemDrop.Count(), 1);
+    engine.reset();
+    EXPECT_EQ(DragDrop::TriggerItemDrop.Count(), 0);
+}
+
+// By finger on a half-size screen: every drag delta is scaled back into canvas units.
+TEST_F(Level2Test, PlayedByFingerToTheWinAndToTheGameOver) {
+    Boot(540, 960);
+    Tap(At(*engine->Find("Meat")));
+    EXPECT_FALSE(engine->Find("Meat"));
+    ASSERT_EQ(Count("GotAnItem(Clone)"), 1);
+    Tap({270, 480});  // the enlarged meat in the middle of the popup
+    EXPECT_EQ(Count("GotAnItem(Clone)"), 0);
+
+    GameObject* meat = engine->Find("ItemMeat");
+    ASSERT_TRUE(meat);
+    EXPECT_EQ(meat->AnchoredPosition(), (Vec2{-400, 0}));
+    Drag(At(*meat), At(*Object("DogHide")));
+    EXPECT_EQ(Room(), "101");
+    EXPECT_FALSE(engine->Find("ItemMeat"));
+
+    Tap(At(*Object("Dog")));
+    EXPECT_TRUE(Object("Win")->ActiveInScene());
+
+    Boot(540, 960);
+    Tap(At(*engine->Find("Basket")));
+    EXPECT_TRUE(Object("GameOver")->ActiveInScene());
+    EXPECT_FALSE(Object("Win")->ActiveInScene());
+}
+
+}  // namespace
+}  // namespace qm
