@@ -113,9 +113,7 @@ public:
     // For the play-script driver and tests.
     void SetFill(bool fill) { this->fill = fill; }
     void SetLatency(double seconds) { latency = seconds > 0 ? seconds : 0; }
-    bool Fill() const { return fill; }
     double Latency() const { return latency; }
-    double Countdown() const { return countdown; }
     bool Showing() const;
     void WatchToEnd();  // the showing ad plays to its end and is closed: reward, then closed
     void CloseEarly();  // the showing ad is closed at once, without a reward

@@ -142,15 +142,10 @@ protected:
             Frames();
         }
     }
-    // The release is delivered in the frame that runs here; the caller runs the next one.
+    // One frame: the release, the drop and the end-of-frame destruction it may ask for.
     void ReleaseAt(Vec2 canvas) {
         engine->Pointer(PointerAction::Up, VX(canvas.x), VY(canvas.y));
         engine->Frame(1 / 60.);
-    }
-    void Drag(Vec2 from, Vec2 to) {
-        Press(from);
-        MoveTo(from, to);
-        ReleaseAt(to);
     }
 
     // The pick-up routine as a level runs it, with its popup closed again.

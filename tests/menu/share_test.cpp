@@ -211,7 +211,9 @@ TEST_F(Share, AFailedSaveIsReportedAsNotShared) {
 TEST_F(Share, OpenRunsTheViewerWithThePath) {
     fs::path log = dir / "viewer.log";
     fs::path viewer = dir / "viewer";
-    std::ofstream(viewer) << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\" >> '" << log.string() << "'; done\n";
+    // Written aside and renamed, so the test never reads it half done.
+    std::ofstream(viewer) << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" << log.string()
+                          << ".tmp'\nmv '" << log.string() << ".tmp' '" << log.string() << "'\n";
     fs::permissions(viewer, fs::perms::owner_all);
     fs::path file = SomeFile("shared img; rm -rf x.png", "pixels");
     Launch();
