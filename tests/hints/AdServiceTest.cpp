@@ -79,6 +79,7 @@ TEST_F(AdServiceTest, LoadOutcomeDependsOnTheUnitAndTheFill) {
         {"quillmoor-house/test-rewarded", true, "loaded"},
         {kHintUnit, false, "failed to load: No fill"},
         {"acme/banner-7", true, "failed to load: Unknown ad unit id 'acme/banner-7'"},
+        {"quillmoor-house/", true, "failed to load: Unknown ad unit id 'quillmoor-house/'"},
         {"", true, "failed to load: Unknown ad unit id ''"},
     };
     Boot();

@@ -62,6 +62,7 @@ class DrawListTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        Write("art/card.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100"><rect width="200" height="100" fill="#fff"/></svg>)");
         Boot(kScene);
         engine->SetViewport(540, 960);
         engine->DontDestroyOnLoad(Named("Persist"));

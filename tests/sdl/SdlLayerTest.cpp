@@ -1,0 +1,189 @@
+#include <filesystem>
+#include <fstream>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/Log.h"
+#include "platform/sdl/Png.h"
+#include "platform/sdl/Sprites.h"
+#include "platform/sdl/Window.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+public:
+    TempDir() {
+        path = fs::temp_directory_path() / ("qm-sdl-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    void Write(const std::string& relative, const std::string& text) const {
+        fs::create_directories((path / relative).parent_path());
+        std::ofstream(path / relative) << text;
+    }
+    fs::path path;
+};
+
+TEST(SpriteCache, RasterisesOnlyWhenTheDrawnSizeChanges) {
+    TempDir art;
+    art.Write("box.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50"><rect width="100" height="50" fill="#d9534f"/></svg>)");
+    Window window(WindowOptions{true, false, 64, 64, ""});
+    SpriteCache cache(window.Sdl(), art.path.string());
+    Log log;
+    log.echoLevel = LogLevel::Error;
+    auto get = [&](int w, int h, uint64_t serial, bool mayStandIn = false) {
+        auto d = cache.Get("box.svg", w, h, false, serial, mayStandIn, log);
+        EXPECT_TRUE(d.has_value());
+        return d ? d->exact : false;
+    };
+
+    get(40, 20, 1);
+    get(40, 20, 2);
+    EXPECT_EQ(cache.Rasterisations(), 1);
+    get(80, 40, 10);
+    get(40, 20, 11);  // both sizes stay cached
+    EXPECT_EQ(cache.Rasterisations(), 2);
+
+    // Growing every frame (an animation): the latest texture stands in, drawn scaled...
+    EXPECT_TRUE(get(50, 25, 20, true));
+    EXPECT_FALSE(get(52, 26, 21, true));
+    EXPECT_EQ(cache.Rasterisations(), 3);
+    // ...until the picture holds still and is drawn at its exact size.
+    EXPECT_TRUE(get(52, 26, 22, false));
+    EXPECT_EQ(cache.Rasterisations(), 4);
+
+    auto fitted = cache.Get("box.svg", 100, 100, true, 30, false, log);
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ(fitted->w, 100);
+    EXPECT_EQ(fitted->h, 50);
+    EXPECT_TRUE(log.Tail().empty());
+}
+
+TEST(SpriteCache, UnusableSpritesAreLoggedOnceByNameAndNotDrawn) {
+    TempDir art;
+    art.Write("broken.svg", "<svg this is not");
+    art.Write("../secret.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"/>)");
+    Window window(WindowOptions{true, false, 64, 64, ""});
+    SpriteCache cache(window.Sdl(), art.path.string());
+    Log log;
+    log.echoLevel = LogLevel::Error;
+    struct Case {
+        std::string sprite, reason;
+    } cases[] = {{"broken.svg", "cannot load"}, {"missing.svg", "cannot load"},
+                 {"../secret.svg", "not a file under art/"}, {"/etc/passwd", "not a file under art/"}};
+    for (auto& c : cases) {
+        for (uint64_t serial : {1, 2, 3}) EXPECT_FALSE(cache.Get(c.sprite, 32, 32, false, serial, false, log)) << c.sprite;
+        int lines = 0;
+        for (auto& l : log.Tail()) lines += l.find(c.sprite) != std::string::npos && l.find(c.reason) != std::string::npos;
+        EXPECT_EQ(lines, 1) << c.sprite;
+    }
+    EXPECT_EQ(log.Tail().size(), std::size(cases));
+}
+
+TEST(Letterbox, FitsThePortraitCanvasCentred) {
+    struct Case {
+        int w, h;
+        ViewportLayout expected;
+    } cases[] = {
+        {1080, 1920, {0, 0, 1080, 1920}},
+        {540, 960, {0, 0, 540, 960}},
+        {1280, 1024, {352, 0, 576, 1024}},  // a landscape screen: bars left and right
+        {1080, 2400, {0, 240, 1080, 1920}},  // a tall phone: bars above and below
+        {1, 1, {0, 0, 1, 1}},
+    };
+    for (auto& c : cases) EXPECT_EQ(Letterbox(c.w, c.h), c.expected) << c.w << "x" << c.h;
+}
+
+// Mouse and touch are one finger; touch must not arrive twice, and positions lose the bars.
+TEST(WindowEvents, OnePointerInViewportPixels) {
+    Window window(WindowOptions{true, false, 1080, 1080, ""});  // letterboxed: x from 236, 608 wide
+    ViewportLayout v = window.Layout();
+    ASSERT_EQ(v.x, 236);
+    auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    auto mouse = [&](Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.which = which;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = which;
+            e.motion.x = x;
+            e.motion.y = y;
+        }
+        push(e);
+    };
+    auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        push(e);
+    };
+    auto key = [&](SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        push(e);
+    };
+    window.PollEvents();  // whatever start-up left behind
+
+    mouse(SDL_MOUSEBUTTONDOWN, 300, 500, SDL_TOUCH_MOUSEID);  // a touch's mouse echo
+    mouse(SDL_MOUSEBUTTONDOWN, 300, 500);
+    finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);  // the mouse holds the pointer
+    mouse(SDL_MOUSEMOTION, 310, 520);
+    mouse(SDL_MOUSEBUTTONUP, 310, 520);
+    mouse(SDL_MOUSEMOTION, 400, 400);  // hovering is nothing
+    finger(SDL_FINGERDOWN, 8, 0.5f, 0.25f);
+    finger(SDL_FINGERDOWN, 9, 0.1f, 0.1f);  // a second finger is ignored
+    finger(SDL_FINGERMOTION, 9, 0.2f, 0.2f);
+    finger(SDL_FINGERUP, 8, 0.5f, 0.5f);
+    key(SDLK_ESCAPE);
+    key(SDLK_F12);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+
+    using K = WindowEvent::Kind;
+    struct Expect {
+        K kind;
+        float x, y;
+    } expected[] = {{K::PointerDown, 64, 500}, {K::PointerMove, 74, 520}, {K::PointerUp, 74, 520},
+                    {K::PointerDown, 304, 270}, {K::PointerUp, 304, 540}, {K::Back, 0, 0},
+                    {K::Screenshot, 0, 0}, {K::Quit, 0, 0}};
+    auto events = window.PollEvents();
+    ASSERT_EQ(events.size(), std::size(expected));
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].kind, expected[i].kind) << i;
+        EXPECT_FLOAT_EQ(events[i].x, expected[i].x) << i;
+        EXPECT_FLOAT_EQ(events[i].y, expected[i].y) << i;
+    }
+}
+
+TEST(Png, RoundTripsAndRefusesBadInput) {
+    RgbImage image{3, 2, {255, 0, 0, 0, 255, 0, 0, 0, 255, 1, 2, 3, 4, 5, 6, 7, 8, 9}};
+    std::vector<uint8_t> png;
+    std::string error;
+    ASSERT_TRUE(EncodePng(image, png, error)) << error;
+    RgbImage back;
+    ASSERT_TRUE(DecodePng(png, back, error)) << error;
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.height, 2);
+    EXPECT_EQ(back.pixels, image.pixels);
+
+    RgbImage wrongSize{3, 2, {1, 2, 3}};
+    EXPECT_FALSE(EncodePng(wrongSize, png, error));
+    EXPECT_FALSE(DecodePng(std::vector<uint8_t>(png.begin(), png.begin() + png.size() / 2), back, error));
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace qm
