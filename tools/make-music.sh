@@ -3,9 +3,12 @@
 # 100 bpm (28.8 s), plucked melody and bell arpeggio over soft pads and a triangle bass.
 # Every note is cut to its slot and the effects run over two passes of the tune, keeping the
 # second, so the reverb tail of the end is already in the start: the file loops without a seam.
+# SOX_OPTS=-R keeps every random draw (pluck noise, dither, stream serial) the same from run to
+# run, so the file only changes when the tune does.
 #
 #   tools/make-music.sh [OUT.ogg]      (needs sox with Ogg Vorbis)
 set -euo pipefail
+export SOX_OPTS="-R"
 
 here=$(cd "$(dirname "$0")" && pwd)
 out=${1:-$here/../assets/audio/music.ogg}
