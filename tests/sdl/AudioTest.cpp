@@ -1,0 +1,83 @@
+#include <cstdlib>
+#include <fstream>
+
+#include "../platform/Fixture.h"
+#include "platform/Audio.h"
+#include "platform/sdl/MixerAudio.h"
+
+namespace qm::test {
+namespace {
+
+// A second of 8-bit mono silence: the smallest music SDL_mixer will play.
+void WriteWav(const std::filesystem::path& file) {
+    const uint32_t rate = 8000, samples = 8000;
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + samples);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate);
+    u16(1);
+    u16(8);
+    out.write("data", 4);
+    u32(samples);
+    std::string silence(samples, char(128));
+    out.write(silence.data(), samples);
+}
+
+class AudioTest : public EngineTest {};
+
+TEST_F(AudioTest, MinimisingHoldsTheMusicAndRestoringResumesOnlyIfItStillPlays) {
+    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::filesystem::create_directories(root / "assets/audio");
+    WriteWav(root / "assets/audio/tone.wav");
+    Boot(R"({"objects": [{"name": "Music", "components": [{"type": "AudioSource", "clip": "tone.wav"}]}]})");
+    MixerAudio audio((root / "assets/audio").string());
+    ASSERT_EQ(audio.SilentReason(), "");
+    engine->SetAudio(&audio);
+    audio.SetLog(&engine->Logger());
+    auto* source = Named("Music")->Get<AudioSource>();
+
+    source->Play();
+    EXPECT_TRUE(audio.Audible());
+    audio.Suspend(true);
+    EXPECT_FALSE(audio.Audible());
+    audio.Suspend(false);
+    EXPECT_TRUE(audio.Audible());
+
+    audio.Suspend(true);
+    source->Pause();  // the player switched the music off meanwhile
+    audio.Suspend(false);
+    EXPECT_FALSE(audio.Audible());
+    EXPECT_EQ(source->State(), AudioState::Paused);
+
+    source->Play();
+    EXPECT_TRUE(audio.Audible());
+    engine.reset();  // the source goes and takes the music with it
+    EXPECT_FALSE(audio.Audible());
+}
+
+TEST_F(AudioTest, AClipThatCannotPlayIsReportedOnceAndTheSourceKeepsItsState) {
+    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Boot(R"({"objects": [{"name": "Music", "components": [{"type": "AudioSource", "clip": "../../etc/passwd"}]}]})");
+    MixerAudio audio((root / "assets/audio").string());
+    engine->SetAudio(&audio);
+    audio.SetLog(&engine->Logger());
+    auto* source = Named("Music")->Get<AudioSource>();
+    source->Play();
+    source->Stop();
+    source->Play();
+    EXPECT_EQ(source->State(), AudioState::Playing);
+    EXPECT_FALSE(audio.Audible());
+    int lines = 0;
+    for (auto& l : engine->Logger().Tail()) lines += l.find("not a file under audio/") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
+}  // namespace
+}  // namespace qm::test

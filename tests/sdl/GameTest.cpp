@@ -1,0 +1,100 @@
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "app/Game.h"
+#include "platform/Files.h"
+#include "platform/Ui.h"
+#include "platform/sdl/Png.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A red canvas with a blue sprite over its top-left quarter.
+const char* kTitle = R"({"objects": [{"name": "MainCanvas", "rect": {"stretch": true}, "components": [{"type": "Canvas"}], "children": [
+  {"name": "Back", "rect": {"stretch": true}, "components": [{"type": "Image", "color": [220, 30, 30]}]},
+  {"name": "Corner", "rect": {"pos": [-270, 480], "size": [540, 960]}, "components": [{"type": "Image", "sprite": "blue.svg"}]}
+]}]})";
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("qm-game-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        Write("assets/scenes/Title.json", kTitle);
+        Write("assets/art/blue.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="#2040e0"/></svg>)");
+    }
+    void TearDown() override { fs::remove_all(root); }
+    void Write(const std::string& relative, const std::string& text) {
+        fs::create_directories((root / relative).parent_path());
+        std::ofstream(root / relative) << text;
+    }
+    GameOptions Options(int w, int h) {
+        GameOptions o;
+        o.assetsDir = (root / "assets").string();
+        o.dataDir = (root / "data").string();
+        o.cacheDir = (root / "cache").string();
+        o.headless = true;
+        o.width = w;
+        o.height = h;
+        o.seed = 1;
+        return o;
+    }
+    RgbImage Shot(Game& game) {
+        std::string file = (root / "shot.png").string(), error, bytes;
+        EXPECT_TRUE(game.SaveScreenshot(file, error)) << error;
+        RgbImage image;
+        EXPECT_TRUE(ReadFile(file, bytes));
+        EXPECT_TRUE(DecodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()), image, error)) << error;
+        return image;
+    }
+    static Color32 At(const RgbImage& image, int x, int y) {
+        const uint8_t* p = image.pixels.data() + (static_cast<size_t>(y) * image.width + x) * 3;
+        return {p[0], p[1], p[2], 255};
+    }
+    fs::path root;
+};
+
+const Color32 kRed{220, 30, 30, 255}, kBlue{0x20, 0x40, 0xe0, 255}, kGreen{30, 200, 60, 255};
+
+TEST_F(GameTest, HeadlessFrameIsCapturedAtTheViewportSize) {
+    struct Case {
+        int w, h;  // --size; 0 for the default
+        int shotW, shotH;
+    } cases[] = {{0, 0, 1080, 1920}, {540, 960, 540, 960}, {1000, 1000, 563, 1000}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Game game(Options(c.w, c.h));
+        for (int i = 0; i < 3; ++i) game.Step(1.0 / 60);
+        EXPECT_EQ(game.GameEngine().Display()->Width(), c.shotW);
+        RgbImage image = Shot(game);
+        ASSERT_EQ(image.width, c.shotW);
+        ASSERT_EQ(image.height, c.shotH);
+        EXPECT_EQ(At(image, c.shotW / 4, c.shotH / 4), kBlue);
+        EXPECT_EQ(At(image, c.shotW * 3 / 4, c.shotH * 3 / 4), kRed);
+        EXPECT_EQ(At(image, c.shotW * 3 / 4, c.shotH / 4), kRed);
+    }
+}
+
+TEST_F(GameTest, CaptureFollowsChangesAndRestartStartsAfresh) {
+    Game game(Options(540, 960));
+    game.Step(1.0 / 60);
+    game.GameEngine().Find("Back")->Get<Image>()->color = kGreen;
+    game.Step(1.0 / 60);
+    EXPECT_EQ(At(Shot(game), 400, 700), kGreen);
+    game.Step(1.0 / 60);  // nothing changed: not drawn again, and the capture still holds
+    EXPECT_EQ(At(Shot(game), 400, 700), kGreen);
+
+    game.Restart();
+    game.Step(1.0 / 60);
+    EXPECT_EQ(At(Shot(game), 400, 700), kRed);
+    EXPECT_EQ(At(Shot(game), 100, 100), kBlue);
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,159 @@
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+#include "app/Paths.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;
+    std::string output;  // stdout and stderr
+};
+
+Result Run(const std::string& args, const fs::path& cwd) {
+    std::string command = "cd '" + cwd.string() + "' && '" QM_BINARY "' " + args + " 2>&1";
+    Result r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buffer;
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.output.append(buffer.data(), n);
+    int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("qm-program-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(ProgramTest, FlagsThatStopBeforeTheGame) {
+    struct Case {
+        std::string args;
+        int status;
+        std::string says;
+    } cases[] = {
+        {"--bogus", 2, "quillmoor --help"},
+        {"--size 10", 2, "--size"},
+        {"--version", 0, "quillmoor " QUILLMOOR_VERSION},
+        {"--help", 0, "--headless"},
+        {"--headless --assets nowhere", 1, "no scenes/ folder"},
+    };
+    for (auto& c : cases) {
+        Result r = Run(c.args, dir);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+// The game's data comes from beside the binary, never from where it was started.
+TEST_F(ProgramTest, RunsHeadlessFromAnotherWorkingDirectory) {
+    fs::create_directories(dir / "assets/scenes");  // a decoy with no scenes in it
+    Result r = Run("--headless --data-dir data", dir);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("ran 180 frames headless"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("no scene"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::is_directory(dir / "data/cache"));
+}
+
+TEST_F(ProgramTest, ScriptDecidesTheExitStatus) {
+    std::ofstream(dir / "pass.play") << "expect scene Title\n";
+    std::ofstream(dir / "fail.play") << "expect scene Nowhere\n";
+    EXPECT_EQ(Run("--headless --data-dir data --script pass.play", dir).status, 0);
+    EXPECT_NE(Run("--headless --data-dir data --script fail.play", dir).status, 0);
+}
+
+TEST(CommandLineTest, ReadsEveryOptionAndRefusesBadValues) {
+    const char* good[] = {"quillmoor", "--size=540x960", "--seed", "42", "--headless", "--renderer", "software",
+                          "--assets", "a", "--data-dir", "d", "--script", "s.play", "--fullscreen"};
+    CommandLine line;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine(std::size(good), good, line, error)) << error;
+    EXPECT_EQ(line.game.width, 540);
+    EXPECT_EQ(line.game.height, 960);
+    EXPECT_EQ(line.game.seed, 42u);
+    EXPECT_TRUE(line.game.headless && line.game.fullscreen);
+    EXPECT_EQ(line.game.renderer, "software");
+    EXPECT_EQ(line.assetsDir, "a");
+    EXPECT_EQ(line.dataDir, "d");
+    EXPECT_EQ(line.script, "s.play");
+
+    struct Bad {
+        std::vector<const char*> args;
+        std::string says;
+    } bad[] = {{{"--size", "0x10"}, "--size"},     {{"--size", "10x"}, "--size"},
+               {{"--seed", "-1"}, "--seed"},       {{"--seed"}, "needs a value"},
+               {{"--renderer", "gpu"}, "'gpu'"},   {{"--data-dir="}, "needs a value"},
+               {{"--headless=yes"}, "unknown option"}, {{"stray"}, "unknown option 'stray'"}};
+    for (auto& b : bad) {
+        std::vector<const char*> argv{"quillmoor"};
+        argv.insert(argv.end(), b.args.begin(), b.args.end());
+        CommandLine l;
+        std::string e;
+        EXPECT_FALSE(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), l, e)) << b.args[0];
+        EXPECT_NE(e.find(b.says), std::string::npos) << e;
+    }
+}
+
+TEST(PathsTest, UserFoldersFollowXdgAndTheDataDirFlag) {
+    struct Case {
+        const char* dataFlag;
+        const char* xdgData;
+        const char* xdgCache;
+        std::string data, cache;
+    } cases[] = {
+        {nullptr, "/xd", "/xc", "/xd/quillmoor", "/xc/quillmoor"},
+        {nullptr, nullptr, nullptr, "/h/.local/share/quillmoor", "/h/.cache/quillmoor"},
+        {nullptr, "relative", "", "/h/.local/share/quillmoor", "/h/.cache/quillmoor"},  // not absolute: ignored
+        {"/d", "/xd", nullptr, "/d", "/d/cache"},
+        {"/d", nullptr, "/xc", "/d", "/xc/quillmoor"},
+    };
+    auto keep = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::make_pair(std::string(name), v ? std::optional<std::string>(v) : std::nullopt);
+    };
+    auto set = [](const char* name, const char* value) { value ? setenv(name, value, 1) : unsetenv(name); };
+    auto saved = {keep("HOME"), keep("XDG_DATA_HOME"), keep("XDG_CACHE_HOME")};
+    for (auto& c : cases) {
+        set("HOME", "/h");
+        set("XDG_DATA_HOME", c.xdgData);
+        set("XDG_CACHE_HOME", c.xdgCache);
+        UserDirs d = ResolveUserDirs(c.dataFlag ? std::optional<std::string>(c.dataFlag) : std::nullopt);
+        EXPECT_EQ(d.data, c.data);
+        EXPECT_EQ(d.cache, c.cache);
+    }
+    for (auto& [name, value] : saved) set(name.c_str(), value ? value->c_str() : nullptr);
+}
+
+TEST(PathsTest, FindsAssetsBesideTheBinaryOnly) {
+    fs::path dir = fs::temp_directory_path() / ("qm-assets-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "bin");
+    fs::create_directories(dir / "share/quillmoor/scenes");
+    std::vector<std::string> tried;
+    EXPECT_EQ(FindAssets((dir / "bin").string(), tried), fs::canonical(dir / "share/quillmoor").string());
+    fs::create_directories(dir / "bin/assets/scenes");  // the build tree's layout comes first
+    EXPECT_EQ(FindAssets((dir / "bin").string(), tried), fs::canonical(dir / "bin/assets").string());
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace qm
