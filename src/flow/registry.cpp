@@ -6,7 +6,6 @@
 #include "flow/Panels.h"
 #include "flow/StageSelect.h"
 #include "flow/Title.h"
-#include "platform/ShareSheet.h"
 #include "platform/Registry.h"
 
 namespace qm {
@@ -19,7 +18,6 @@ void RegisterFlow(Registry& r) {
     r.Add<GameOver>("GameOver");
     r.Add<Menu>("Menu");
     r.Add<BGSound>("BGSound");
-    r.Add<ShareSheetPanel>("ShareSheetPanel");  // the share overlay's buttons
 }
 
 }  // namespace qm

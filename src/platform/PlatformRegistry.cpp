@@ -4,6 +4,7 @@
 #include "Audio.h"
 #include "Physics.h"
 #include "Registry.h"
+#include "ShareSheet.h"
 #include "Ui.h"
 
 namespace qm {
@@ -19,6 +20,7 @@ void RegisterPlatform(Registry& r) {
     r.Add<Rigidbody2D>("Rigidbody2D");
     r.Add<BoxCollider2D>("BoxCollider2D");
     r.Add<CapsuleCollider2D>("CapsuleCollider2D");
+    r.Add<ShareSheetPanel>("ShareSheetPanel");  // the share overlay's buttons
 }
 
 }  // namespace qm

@@ -113,12 +113,26 @@ TEST_F(InventoryTest, PickUpStopsAtTheStepThatLacksSomethingAndLeavesNoStrayClon
     }
 }
 
+// The popup leaves the bar uncovered, so the new item can be dragged to its use at once.
+TEST_F(InventoryTest, TheBarStaysUsableWhileThePopupShows) {
+    Boot(kRoom);
+    GameObject* canvas = Named("MainCanvas");
+    PickUp(*canvas->Components().front(), "Meat", canvas, Named("Inventory"));
+    Frames();
+    Press({-400, -860});
+    MoveTo({-400, -860}, {100, 100});
+    EXPECT_NE(Named("ItemMeat")->AnchoredPosition(), (Vec2{-400, 0})) << "the item follows the finger";
+    ReleaseAt({100, 100});
+    Frames();
+    EXPECT_EQ(Count("GotAnItem(Clone)"), 1);
+    EXPECT_EQ(Named("ItemMeat")->AnchoredPosition(), (Vec2{-400, 0}));
+}
+
 TEST_F(InventoryTest, ATapAnywhereOnThePopupClosesItEvenOnTheEnlargedItem) {
     struct Row {
         const char* where;
         Vec2 tap;
-    } rows[] = {{"the enlarged item", {0, 0}}, {"the title", {0, 530}}, {"the dim corner", {-500, 900}},
-                {"over the bar", {-400, -860}}};
+    } rows[] = {{"the enlarged item", {0, 0}}, {"the title", {0, 530}}, {"the dim corner", {-500, 900}}};
     for (auto& r : rows) {
         SCOPED_TRACE(r.where);
         Boot(kRoom);

@@ -77,6 +77,7 @@ TEST_F(AudioTest, AClipThatCannotPlayIsReportedOnceAndTheSourceKeepsItsState) {
     int lines = 0;
     for (auto& l : engine->Logger().Tail()) lines += l.find("not a file under audio/") != std::string::npos;
     EXPECT_EQ(lines, 1);
+    engine.reset();  // before the device it plays on
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ struct Result {
     std::string output;  // stdout and stderr
 };
 
-Result Run(const std::string& args, const fs::path& cwd) {
+Result RunGame(const std::string& args, const fs::path& cwd) {
     std::string command = "cd '" + cwd.string() + "' && '" QM_BINARY "' " + args + " 2>&1";
     Result r;
     FILE* pipe = popen(command.c_str(), "r");
@@ -58,7 +58,7 @@ TEST_F(ProgramTest, FlagsThatStopBeforeTheGame) {
         {"--headless --assets nowhere", 1, "no scenes/ folder"},
     };
     for (auto& c : cases) {
-        Result r = Run(c.args, dir);
+        Result r = RunGame(c.args, dir);
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
     }
@@ -67,7 +67,7 @@ TEST_F(ProgramTest, FlagsThatStopBeforeTheGame) {
 // The game's data comes from beside the binary, never from where it was started.
 TEST_F(ProgramTest, RunsHeadlessFromAnotherWorkingDirectory) {
     fs::create_directories(dir / "assets/scenes");  // a decoy with no scenes in it
-    Result r = Run("--headless --data-dir data", dir);
+    Result r = RunGame("--headless --data-dir data", dir);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("ran 180 frames headless"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("no scene"), std::string::npos) << r.output;
@@ -77,8 +77,8 @@ TEST_F(ProgramTest, RunsHeadlessFromAnotherWorkingDirectory) {
 TEST_F(ProgramTest, ScriptDecidesTheExitStatus) {
     std::ofstream(dir / "pass.play") << "expect scene Title\n";
     std::ofstream(dir / "fail.play") << "expect scene Nowhere\n";
-    EXPECT_EQ(Run("--headless --data-dir data --script pass.play", dir).status, 0);
-    EXPECT_NE(Run("--headless --data-dir data --script fail.play", dir).status, 0);
+    EXPECT_EQ(RunGame("--headless --data-dir data --script pass.play", dir).status, 0);
+    EXPECT_NE(RunGame("--headless --data-dir data --script fail.play", dir).status, 0);
 }
 
 TEST(CommandLineTest, ReadsEveryOptionAndRefusesBadValues) {
