@@ -72,7 +72,7 @@ TEST(SpriteCache, UnusableSpritesAreLoggedOnceByNameAndNotDrawn) {
     Window window(WindowOptions{true, false, 64, 64, ""});
     SpriteCache cache(window.Sdl(), art.path.string());
     Log log;
-    log.echoLevel = LogLevel::Error;
+    log.sink = [](LogLevel, const std::string&) {};
     struct Case {
         std::string sprite, reason;
     } cases[] = {{"broken.svg", "cannot load"}, {"missing.svg", "cannot load"},

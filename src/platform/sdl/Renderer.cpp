@@ -169,7 +169,7 @@ bool Renderer::ReadBack(RgbImage& out) {
     out.width = v.w;
     out.height = v.h;
     out.pixels.assign(static_cast<size_t>(v.w) * v.h * 3, 0);
-    SDL_Rect area{0, 0, v.w, v.h};  // relative to the viewport Render set
+    SDL_Rect area{v.x, v.y, v.w, v.h};  // SDL clips this against the viewport, in target pixels
     return SDL_RenderReadPixels(window.Sdl(), &area, SDL_PIXELFORMAT_RGB24, out.pixels.data(), v.w * 3) == 0;
 }
 
