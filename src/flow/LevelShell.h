@@ -42,10 +42,36 @@ private:
 };
 
 // The standard variant: each controller holds its own panels.
-class StandardLevel : public LevelShell {
+struct OwnPanels {
+    Ref<GameObject> Win;
+    Ref<GameObject> GameOver;
+
+    template <class Self>
+    static void DescribePanels(Describer<Self>& d) {
+        d.Private("Win", &OwnPanels::Win).Private("GameOver", &OwnPanels::GameOver);
+    }
+};
+
+// The class-wide variant: the panels belong to the controller class, so other components
+// of the level can show them without holding a reference. They outlive the scene (as empty
+// handles) until the level's next start-up.
+template <class Level>
+struct ClassWidePanels {
+    static inline Ref<GameObject> Win;
+    static inline Ref<GameObject> GameOver;
+
+    template <class Self>
+    static void DescribePanels(Describer<Self>& d) {
+        d.Static("Win", &Win, true).Static("GameOver", &GameOver, true);
+    }
+};
+
+// A level controller: builds the shell when the level starts, then the level's own additions.
+template <class Panels>
+class LevelController : public LevelShell, public Panels {
 public:
     void Start() override {
-        if (BuildShell(Win, GameOver)) AfterShell();
+        if (BuildShell(this->Win, this->GameOver)) AfterShell();
     }
 
 protected:
@@ -53,53 +79,20 @@ protected:
     virtual void AfterShell() {}
 
     // The plain handlers are registered only where the level's scene may bind them.
-    void DogOnClick() { ShowPanel(Win); }
-    void GameOverOnClick() { ShowPanel(GameOver); }
+    void DogOnClick() { ShowPanel(this->Win); }
+    void GameOverOnClick() { ShowPanel(this->GameOver); }
 
-    template <class Self>
-    static void DescribePanels(Describer<Self>& d, PlainHandlers handlers) {
-        d.Private("Win", &StandardLevel::Win).Private("GameOver", &StandardLevel::GameOver);
-        if (handlers.dogOnClick) d.Handler("DogOnClick", &StandardLevel::DogOnClick);
-        if (handlers.gameOverOnClick) d.Handler("GameOverOnClick", &StandardLevel::GameOverOnClick);
-    }
     template <class Self>
     static void DescribeShell(Describer<Self>& d, PlainHandlers handlers = {}) {
         DescribeShellFields(d);
-        DescribePanels(d, handlers);
-    }
-
-    Ref<GameObject> Win;
-    Ref<GameObject> GameOver;
-};
-
-// The class-wide variant: the panels belong to the controller class, so other components
-// of the level can show them without holding a reference. They outlive the scene (as empty
-// handles) until the level's next start-up.
-template <class Self>
-class ClassWideLevel : public LevelShell {
-public:
-    static inline Ref<GameObject> Win;
-    static inline Ref<GameObject> GameOver;
-
-    void Start() override {
-        if (BuildShell(Win, GameOver)) AfterShell();
-    }
-
-protected:
-    virtual void AfterShell() {}
-
-    void DogOnClick() { ShowPanel(Win); }
-    void GameOverOnClick() { ShowPanel(GameOver); }
-
-    static void DescribePanels(Describer<Self>& d, PlainHandlers handlers) {
-        d.Static("Win", &Win, true).Static("GameOver", &GameOver, true);
-        if (handlers.dogOnClick) d.Handler("DogOnClick", &ClassWideLevel::DogOnClick);
-        if (handlers.gameOverOnClick) d.Handler("GameOverOnClick", &ClassWideLevel::GameOverOnClick);
-    }
-    static void DescribeShell(Describer<Self>& d, PlainHandlers handlers = {}) {
-        DescribeShellFields(d);
-        DescribePanels(d, handlers);
+        Panels::DescribePanels(d);
+        if (handlers.dogOnClick) d.Handler("DogOnClick", &LevelController::DogOnClick);
+        if (handlers.gameOverOnClick) d.Handler("GameOverOnClick", &LevelController::GameOverOnClick);
     }
 };
+
+using StandardLevel = LevelController<OwnPanels>;
+template <class Level>
+using ClassWideLevel = LevelController<ClassWidePanels<Level>>;
 
 }  // namespace qm

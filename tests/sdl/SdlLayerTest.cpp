@@ -148,6 +148,12 @@ TEST(WindowEvents, OnePointerInViewportPixels) {
     finger(SDL_FINGERUP, 8, 0.5f, 0.5f);
     key(SDLK_ESCAPE);
     key(SDLK_F12);
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 100);  // on the bar, left of the canvas
+    SDL_Event blur{};
+    blur.type = SDL_WINDOWEVENT;
+    blur.window.event = SDL_WINDOWEVENT_FOCUS_LOST;  // the release will go elsewhere
+    push(blur);
+    mouse(SDL_MOUSEBUTTONUP, 100, 100);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     push(quit);
@@ -158,7 +164,8 @@ TEST(WindowEvents, OnePointerInViewportPixels) {
         float x, y;
     } expected[] = {{K::PointerDown, 64, 500}, {K::PointerMove, 74, 520}, {K::PointerUp, 74, 520},
                     {K::PointerDown, 304, 270}, {K::PointerUp, 304, 540}, {K::Back, 0, 0},
-                    {K::Screenshot, 0, 0}, {K::Quit, 0, 0}};
+                    {K::Screenshot, 0, 0}, {K::PointerDown, -136, 100}, {K::PointerUp, -136, 100},
+                    {K::Quit, 0, 0}};
     auto events = window.PollEvents();
     ASSERT_EQ(events.size(), std::size(expected));
     for (size_t i = 0; i < events.size(); ++i) {

@@ -43,6 +43,8 @@ TextureStore::Entry* TextureStore::Put(const std::string& key, SDL_Surface* surf
     if (!e.texture) return nullptr;
     // Blending costs twice as much as a plain copy, so opaque art goes without it.
     SDL_SetTextureBlendMode(e.texture, e.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    // Smooth edges when turned or drawn scaled; a plain copy at its own size is unaffected.
+    SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
     e.bytes = static_cast<size_t>(e.w) * e.h * 4;
     e.lastUsed = drawSerial;
     Remove(key);

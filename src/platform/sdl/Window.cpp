@@ -177,7 +177,9 @@ int Window::OutputHeight() const {
 
 ViewportLayout Window::Layout() const { return Letterbox(OutputWidth(), OutputHeight()); }
 
-void Window::AddPointer(std::vector<WindowEvent>& out, WindowEvent::Kind kind, float outputX, float outputY) const {
+void Window::AddPointer(std::vector<WindowEvent>& out, WindowEvent::Kind kind, float outputX, float outputY) {
+    lastX = outputX;
+    lastY = outputY;
     ViewportLayout v = Layout();
     out.push_back({kind, outputX - v.x, outputY - v.y});
 }
@@ -205,6 +207,13 @@ std::vector<WindowEvent> Window::PollEvents() {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED: out.push_back({K::Restored}); break;
                     case SDL_WINDOWEVENT_CLOSE: out.push_back({K::Quit}); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        // The release may never come to us: let go where the finger last was.
+                        if (holder != Holder::None) {
+                            holder = Holder::None;
+                            AddPointer(out, K::PointerUp, lastX, lastY);
+                        }
+                        break;
                 }
                 break;
             case SDL_KEYDOWN:

@@ -62,7 +62,7 @@ private:
     void CreateHeadless(const WindowOptions& options);
     bool TryAccelerated(bool requireHardware);
     void CreateSoftware();
-    void AddPointer(std::vector<WindowEvent>& out, WindowEvent::Kind kind, float outputX, float outputY) const;
+    void AddPointer(std::vector<WindowEvent>& out, WindowEvent::Kind kind, float outputX, float outputY);
 
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;
@@ -74,6 +74,7 @@ private:
     // One finger at a time: the mouse or the first touch, never both.
     enum class Holder { None, Mouse, Touch } holder = Holder::None;
     long long fingerId = 0;
+    float lastX = 0, lastY = 0;  // output pixels
 };
 
 }  // namespace qm
