@@ -155,28 +155,23 @@ void Game::SaveNumberedScreenshot() {
         log.Error("screenshot not saved: " + error);
         return;
     }
-    for (int n = 1; n <= 9999; ++n) {
+    std::string saved;
+    std::error_code ec;
+    for (int n = 1; n <= 9999 && saved.empty(); ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "/screenshot-%03d.png", n);
         std::string target = options.dataDir + name;
         // A hard link fails if the name is taken, so an earlier screenshot is never replaced.
-        std::error_code ec;
         fs::create_hard_link(staging, target, ec);
         if (ec && ec != std::errc::file_exists && !fs::exists(target)) {
             ec.clear();
             fs::rename(staging, target, ec);  // a file system without hard links
         }
-        if (!ec) {
-            fs::remove(staging, ec);
-            log.Info("screenshot saved: " + target);
-            return;
-        }
-        if (ec != std::errc::file_exists) {
-            log.Error("screenshot not saved: " + target + ": " + ec.message());
-            break;
-        }
+        if (!ec) saved = target;
+        else if (ec != std::errc::file_exists) break;
     }
-    std::error_code ec;
+    if (saved.empty()) log.Error("screenshot not saved in " + options.dataDir + ": " + (ec ? ec.message() : "no free name left"));
+    else log.Info("screenshot saved: " + saved);
     fs::remove(staging, ec);
 }
 

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
@@ -94,6 +95,31 @@ TEST_F(GameTest, CaptureFollowsChangesAndRestartStartsAfresh) {
     game.Step(1.0 / 60);
     EXPECT_EQ(At(Shot(game), 400, 700), kRed);
     EXPECT_EQ(At(Shot(game), 100, 100), kBlue);
+}
+
+TEST_F(GameTest, F12SavesNumberedScreenshotsWithoutReplacingAny) {
+    Write("data/screenshot-001.png", "an earlier one");
+    Game game(Options(540, 960));
+    game.Step(1.0 / 60);
+    for (int i = 0; i < 2; ++i) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_F12;
+        SDL_PushEvent(&e);
+        game.Step(1.0 / 60);
+    }
+    std::string kept;
+    ASSERT_TRUE(ReadFile((root / "data/screenshot-001.png").string(), kept));
+    EXPECT_EQ(kept, "an earlier one");
+    for (const char* name : {"screenshot-002.png", "screenshot-003.png"}) {
+        std::string bytes, error;
+        RgbImage image;
+        ASSERT_TRUE(ReadFile((root / "data" / name).string(), bytes)) << name;
+        ASSERT_TRUE(DecodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()), image, error)) << error;
+        EXPECT_EQ(image.width, 540);
+        EXPECT_EQ(At(image, 400, 700), kRed);
+    }
+    EXPECT_FALSE(fs::exists(root / "data/screenshot-004.png"));
 }
 
 }  // namespace

@@ -71,6 +71,13 @@ Window::Window(const WindowOptions& options) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlError("cannot start SDL video");
+    // With no display SDL falls back to drawing nowhere; a window nobody can see would run forever.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!options.headless && (driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?); --headless runs without one");
+    }
     try {
         if (options.headless) CreateHeadless(options);
         else CreateWindowed(options);
