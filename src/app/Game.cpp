@@ -9,6 +9,7 @@
 
 #include "app/Registries.h"
 #include "platform/Files.h"
+#include "platform/ShareSheet.h"
 #include "platform/sdl/Capture.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/Png.h"
@@ -63,6 +64,8 @@ void Game::Launch() {
     audio->SetLog(&log);
     engine->SetAudio(audio.get());
     engine->SetDisplay(capture.get());
+    if (!window->Headless())
+        engine->Share().clipboard = [this](const std::string& text) { return window->SetClipboard(text); };
     engine->draw = [this] {
         if (renderer->Draw(*engine)) window->Present();
     };

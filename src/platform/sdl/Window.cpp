@@ -275,4 +275,8 @@ void Window::Present() {
     if (window) SDL_RenderPresent(renderer);
 }
 
+bool Window::SetClipboard(const std::string& text) {
+    return !Headless() && SDL_SetClipboardText(text.c_str()) == 0;
+}
+
 }  // namespace qm

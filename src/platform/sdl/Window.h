@@ -54,6 +54,8 @@ public:
 
     std::vector<WindowEvent> PollEvents();
     void ToggleFullscreen();
+    // The desktop clipboard; false where there is none (headless) or it refused.
+    bool SetClipboard(const std::string& text);
     void Present();
 
 private:
