@@ -1,5 +1,7 @@
 #include "interaction/GotAnItem.h"
 
+#include "platform/Engine.h"
+
 namespace qm {
 
 void GotAnItem::OnEnable() {
@@ -12,6 +14,11 @@ void GotAnItem::OnEnable() {
 
 void Dismiss::Start() {
     if (GameObject* parent = Owner().Parent()) Owner().SetSiblingIndex(parent->ChildCount() - 1);
+}
+
+void Dismiss::Update() {
+    GameObject* dragged = Host().DraggedObject();
+    if (dragged && Popup && !Popup->IsAncestorOf(dragged)) Close();
 }
 
 void Dismiss::Close() { Destroy(&*Popup); }

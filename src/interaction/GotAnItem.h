@@ -24,6 +24,8 @@ public:
         d.Field("Popup", &Dismiss::Popup).Handler("Close", &Dismiss::Close);
     }
     void Start() override;
+    // Dragging an item out of the bar means the player has read the popup.
+    void Update() override;
     void Close();
 };
 

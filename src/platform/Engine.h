@@ -130,6 +130,8 @@ public:
 
     // Kept for the driver: the pointer's state.
     bool PointerHeld() const { return pointer.held; }
+    // What is being dragged right now, if anything.
+    GameObject* DraggedObject() const { return pointer.dragging ? pointer.dragTarget.Get() : nullptr; }
 
 private:
     friend class GameObject;

@@ -113,7 +113,8 @@ TEST_F(InventoryTest, PickUpStopsAtTheStepThatLacksSomethingAndLeavesNoStrayClon
     }
 }
 
-// The popup leaves the bar uncovered, so the new item can be dragged to its use at once.
+// The popup leaves the bar uncovered, so the new item can be dragged to its use at once;
+// the drag closes it, since the player has moved on.
 TEST_F(InventoryTest, TheBarStaysUsableWhileThePopupShows) {
     Boot(kRoom);
     GameObject* canvas = Named("MainCanvas");
@@ -124,7 +125,7 @@ TEST_F(InventoryTest, TheBarStaysUsableWhileThePopupShows) {
     EXPECT_NE(Named("ItemMeat")->AnchoredPosition(), (Vec2{-400, 0})) << "the item follows the finger";
     ReleaseAt({100, 100});
     Frames();
-    EXPECT_EQ(Count("GotAnItem(Clone)"), 1);
+    EXPECT_EQ(Count("GotAnItem(Clone)"), 0) << "a drag from the bar closes the popup";
     EXPECT_EQ(Named("ItemMeat")->AnchoredPosition(), (Vec2{-400, 0}));
 }
 
