@@ -165,6 +165,7 @@ private:
     void AdsCommand(const Words& a);
     void AdCommand(const Words& a);
     void ShareCommand(const Words& a);
+    static std::string ShareTarget(const ShareSheet& sheet, const std::string& word);
     void Screenshot(const Words& a);
 
     // Expectations
@@ -570,10 +571,29 @@ void Session::ShareCommand(const Words& a) {
     if (a[0].text == "cancel") {
         sheet.Cancel();
     } else {
-        std::string error;
-        if (!sheet.Answer(a[0].text, error)) throw ScriptError("the share sheet refused '" + a[0].text + "': " + error);
+        std::string error, target = ShareTarget(sheet, a[0].text);
+        if (!sheet.Answer(target, error)) throw ScriptError("the share sheet refused '" + a[0].text + "': " + error);
     }
     Frames(kCallbackFrames);
+}
+
+// A target by its id, or by a word that names one offered target only ("save", "pictures",
+// "copy", "clipboard", "viewer"), so scripts need not spell the ids.
+std::string Session::ShareTarget(const ShareSheet& sheet, const std::string& word) {
+    if (sheet.Offers(word)) return word;
+    static const std::pair<const char*, const char*> names[] = {
+        {"save-pictures", "save pictures picture save-to-pictures"},
+        {"open", "viewer view open-with"},
+        {"copy-path", "copy path clipboard copy-file-path"}};
+    std::string found;
+    for (auto& [id, words] : names) {
+        std::string all = std::string(" ") + words + " ";
+        if (sheet.Offers(id) && all.find(" " + word + " ") != std::string::npos) {
+            if (!found.empty()) return word;  // ambiguous: let the sheet refuse it
+            found = id;
+        }
+    }
+    return found.empty() ? word : found;
 }
 
 void Session::Screenshot(const Words& a) {
