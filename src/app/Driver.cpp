@@ -13,8 +13,9 @@
 // expect passed, 1 when the script ran to its end with failures, 2 when it stopped early or
 // could not be read.
 //
-// The first line runs on the title scene as the game booted it, before its first frame, so a
-// `wait` from there measures game time from the very start. Files named by `screenshot` and
+// The first line runs on the title scene once it has started, as after `restart` or `scene`;
+// an input that loads a scene also runs until that scene has started, so the next line meets
+// it ready. Files named by `screenshot` and
 // `expect png` are relative to the working directory; "cache:" and "data:" name the game's
 // cache and data folders.
 
@@ -266,6 +267,12 @@ int Session::Run() {
 
     int passed = 0, failed = 0;
     bool refused = false;
+    try {
+        RunUntilStarted(Eng().ActiveSceneName(), "the title scene");  // as after `restart`
+    } catch (const std::exception& e) {
+        out << e.what() << "\n0 passed, 0 failed\n";
+        return 2;
+    }
     for (size_t i = 0; i < lines.size(); ++i) {
         lineNumber = static_cast<int>(i + 1);
         lineText = Trim(lines[i]);
@@ -417,8 +424,11 @@ void Session::MoveTo(Point p) {
 }
 
 void Session::Release() {
+    long long loads = Eng().SceneLoadCount();
     Eng().Pointer(PointerAction::Up, pointer.x, pointer.y);
     Frames(1);
+    // A button that loads a scene: like `scene`, the next line meets it started.
+    if (Eng().SceneLoadCount() != loads) RunUntilStarted(Eng().ActiveSceneName(), "scene '" + Eng().ActiveSceneName() + "'");
 }
 
 void Session::DragPath(Point from, Point to) {

@@ -23,6 +23,7 @@ void Animator::Play(const std::string& state, int /*layer*/, float normalizedTim
     }
     current = state;
     time = normalizedTime * it->second.duration;
+    playFrame = Host().FrameCount();
     finished = false;
     Apply();
 }
@@ -52,7 +53,7 @@ void Animator::OnEnable() {
 }
 
 void Animator::AdvanceAnimation(double dt) {
-    if (current.empty() || finished) return;
+    if (current.empty() || finished || Host().FrameCount() == playFrame) return;
     auto& st = states[current];
     time += dt;
     if (time >= st.duration) {

@@ -49,6 +49,7 @@ private:
     std::string current, lastRequested;
     std::map<std::string, int> playCounts;
     double time = 0;
+    long long playFrame = -1;  // the frame a state was played in counts as its time zero
     bool finished = false;
 };
 

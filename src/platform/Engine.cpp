@@ -316,6 +316,7 @@ void Engine::ApplySceneLoad() {
     for (auto* k : kids) DestroyNow(*k);
     SweepRoutines();
     sceneName = name;
+    ++sceneLoads;
     std::string file = config.assetsDir + "/scenes/" + name + ".json";
     std::string text, error;
     if (!ReadFile(file, text)) {

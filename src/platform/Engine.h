@@ -62,6 +62,7 @@ public:
     static std::string SceneName(const std::string& nameOrPath);
     const std::string& ActiveSceneName() const { return sceneName; }
     bool SceneStarted() const;  // every component of the loaded scene has run Start
+    long long SceneLoadCount() const { return sceneLoads; }
     void Quit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
 
@@ -189,6 +190,7 @@ private:
     std::unique_ptr<GameObject> sceneRoot, persistentRoot, overlayRoot;
     std::string sceneName;
     std::optional<std::string> pendingScene;
+    long long sceneLoads = 0;
     std::map<std::string, std::unique_ptr<Template>> templates;
     std::vector<Ref<Component>> pendingStart;
     std::vector<Ref<GameObject>> pendingDestroy;

@@ -17,10 +17,11 @@ void Graphic::CrossFadeAlpha(float target, double duration) {
     fadeTo = target;
     fadeDuration = duration;
     fadeElapsed = 0;
+    fadeFrame = Host().FrameCount();
 }
 
 void Graphic::AdvanceAnimation(double dt) {
-    if (fadeDuration <= 0) return;
+    if (fadeDuration <= 0 || Host().FrameCount() == fadeFrame) return;
     fadeElapsed += dt;
     double t = std::min(1.0, fadeElapsed / fadeDuration);
     alpha = static_cast<float>(fadeFrom + (fadeTo - fadeFrom) * t);

@@ -37,6 +37,7 @@ private:
     float alpha = 1;
     float fadeFrom = 1, fadeTo = 1;
     double fadeDuration = 0, fadeElapsed = 0;
+    long long fadeFrame = -1;  // the frame the fade began in counts as its time zero
 };
 
 class Image : public Graphic {

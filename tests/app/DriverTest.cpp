@@ -264,6 +264,8 @@ TEST_F(DriverTest, CommandsRunTheFramesTheyNeed) {
         {"wait 1", 60},            {"frames 3", 3},         {"key escape", 1},          {"seed 7", 0},
         {"setting MaxLevel 2", 0}, {"expect scene Title", 0},
     };
+    Play("");  // a script first runs the frame in which the title starts
+    EXPECT_EQ(game->GameEngine().FrameCount(), 1);
     for (auto& c : cases) {
         long long before = Launch().GameEngine().FrameCount();
         Play(std::string(c.line) + "\n");
