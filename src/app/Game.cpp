@@ -64,8 +64,14 @@ void Game::Launch() {
     audio->SetLog(&log);
     engine->SetAudio(audio.get());
     engine->SetDisplay(capture.get());
-    if (!window->Headless())
-        engine->Share().clipboard = [this](const std::string& text) { return window->SetClipboard(text); };
+    // Headless there is no desktop: the copied path stays in the game's own clipboard.
+    engine->Share().clipboard = [this](const std::string& text) {
+        if (window->Headless()) {
+            headlessClipboard = text;
+            return true;
+        }
+        return window->SetClipboard(text);
+    };
     engine->draw = [this] {
         if (renderer->Draw(*engine)) window->Present();
     };

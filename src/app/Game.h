@@ -60,6 +60,7 @@ private:
     std::unique_ptr<Renderer> renderer;  // draws the engine's UI tree
     std::unique_ptr<MixerAudio> audio;
     std::unique_ptr<FrameCapture> capture;
+    std::string headlessClipboard;
     std::unique_ptr<Engine> engine;      // goes first: its audio sources stop on the way out
 };
 

@@ -5,6 +5,7 @@
 
 #include "flow/StageSelect.h"
 #include "platform/Engine.h"
+#include "platform/Ui.h"
 
 namespace qm {
 
@@ -38,6 +39,11 @@ void Win::SetMaxLevel(int i) {
     if (ReadMaxLevel(Prefs()) >= i) return;
     Prefs().SetInt(kMaxLevelKey, i);
     Prefs().Save();
+}
+
+void WinMessage::OnEnable() {
+    std::optional<int> n = LevelNumber(ActiveSceneName());
+    if (n && *n >= Win::kLastLevel) Ref<Text>(Owner().Get<Text>())->text = LastLevelText;
 }
 
 void GameOver::Describe(Describer<GameOver>& d) {

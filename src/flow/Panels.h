@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/Component.h"
@@ -21,6 +22,15 @@ public:
     void ButtonNextOnClick();
     // Raises progress to level i, never lowers it; written through to storage at once.
     void SetMaxLevel(int i);
+};
+
+// The win panel's message: after the last room there is no next room to promise.
+class WinMessage : public Component {
+public:
+    std::string LastLevelText;
+
+    static void Describe(Describer<WinMessage>& d) { d.Field("LastLevelText", &WinMessage::LastLevelText); }
+    void OnEnable() override;
 };
 
 // The game-over panel: its retry button plays the level again from the start.

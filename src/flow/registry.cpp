@@ -15,6 +15,7 @@ void RegisterFlow(Registry& r) {
     r.Add<StageSelect>("StageSelect");
     r.Add<ButtonMenu>("ButtonMenu");
     r.Add<Win>("Win");
+    r.Add<WinMessage>("WinMessage");
     r.Add<GameOver>("GameOver");
     r.Add<Menu>("Menu");
     r.Add<BGSound>("BGSound");

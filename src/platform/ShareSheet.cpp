@@ -170,7 +170,10 @@ bool ShareSheet::Answer(const std::string& targetId, std::string& error) {
         return false;
     }
     if (!Offers(targetId)) {
-        error = "'" + targetId + "' is not offered";
+        error = "'" + targetId + "' is not offered (offered:";
+        for (const char* id : {"save-pictures", "open", "copy-path"})
+            if (Offers(id)) error += std::string(" ") + id;
+        error += ")";
         return false;
     }
     bool done = targetId == "save-pictures" ? SaveToPictures(error)

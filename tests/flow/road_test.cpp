@@ -127,6 +127,7 @@ struct NextCase {
     const char* sceneAfter;
     std::optional<int> maxLevelAfter;   // as read back from storage
 };
+void PrintTo(const NextCase& c, std::ostream* os) { *os << c.scene; }
 
 class NextButton : public testing::TestWithParam<NextCase> {};
 
@@ -174,6 +175,9 @@ struct RaiseCase {
     int raiseTo;
     std::optional<int> onDisk;    // nullopt: nothing was written
 };
+void PrintTo(const RaiseCase& c, std::ostream* os) {
+    *os << "from " << (c.inMemory ? std::to_string(*c.inMemory) : "none") << " to " << c.raiseTo;
+}
 
 class SetMaxLevel : public testing::TestWithParam<RaiseCase> {};
 
@@ -262,6 +266,7 @@ struct BrokenShell {
     const char* text;  // empty: the file is missing
     int built;         // how many of the four overlays stand afterwards
 };
+void PrintTo(const BrokenShell& c, std::ostream* os) { *os << c.file << (*c.text ? " broken" : " missing"); }
 
 class ShellStops : public testing::TestWithParam<BrokenShell> {};
 
