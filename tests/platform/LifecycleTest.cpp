@@ -156,17 +156,15 @@ public:
         if (unsubscribeOnCall) event->Unsubscribe(this, &Receiver::Handle);
     }
     void Other(int v) { calls->push_back(label + "other" + std::to_string(v)); }
+    Receiver() = default;
+    Receiver(std::string l, std::vector<std::string>& c, StaticEvent<int>& e) : calls(&c), label(std::move(l)), event(&e) {}
 };
 
 TEST(StaticEventTest, SubscriptionRules) {
     StaticEvent<int> ev;
     ev.Raise(1);  // nobody listening: nothing happens
     std::vector<std::string> calls;
-    Receiver a, b;
-    a.calls = b.calls = &calls;
-    a.label = "a";
-    b.label = "b";
-    a.event = b.event = &ev;
+    Receiver a("a", calls, ev), b("b", calls, ev);
     ev.Subscribe(&a, &Receiver::Handle);
     ev.Subscribe(&b, &Receiver::Handle);
     ev.Subscribe(&a, &Receiver::Other);
@@ -180,11 +178,7 @@ TEST(StaticEventTest, SubscriptionRules) {
 TEST(StaticEventTest, ChangesDuringARaiseApplyFromTheNextRaise) {
     StaticEvent<int> ev;
     std::vector<std::string> calls;
-    Receiver a, b;
-    a.calls = b.calls = &calls;
-    a.label = "a";
-    b.label = "b";
-    a.event = b.event = &ev;
+    Receiver a("a", calls, ev), b("b", calls, ev);
     a.unsubscribeOnCall = true;
     ev.Subscribe(&a, &Receiver::Handle);
     ev.Subscribe(&b, &Receiver::Handle);
