@@ -19,6 +19,7 @@
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 #include "platform/Ui.h"
+#include "support/TempFolder.h"
 
 namespace qm {
 namespace {
@@ -41,30 +42,17 @@ class TempGame {
 public:
     TempGame(const Files& files, const std::string& firstScene,
              const std::function<void(Engine&)>& beforeBoot = {}, const char* assetsDir = nullptr) {
-        std::string pattern = (fs::temp_directory_path() / "qm-road-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        for (auto& [path, text] : files) {
-            if (text.empty()) continue;
-            fs::create_directories((dir / "assets" / path).parent_path());
-            std::ofstream(dir / "assets" / path) << text;
-        }
+        for (auto& [path, text] : files)
+            if (!text.empty()) folder.Write(path, text);
         RegisterAll(registry);
         registry.Add<ProbeLevel>("ProbeLevel");
-        EngineConfig config;
-        config.assetsDir = assetsDir ? assetsDir : (dir / "assets").string();
-        config.dataDir = (dir / "data").string();
-        config.cacheDir = (dir / "cache").string();
-        config.firstScene = firstScene;
-        engine = std::make_unique<Engine>(config, registry);
+        engine = std::make_unique<Engine>(folder.Config(firstScene, assetsDir ? assetsDir : ""), registry);
         engine->Logger().echoLevel = LogLevel::Error;
         if (beforeBoot) beforeBoot(*engine);
         engine->Boot();
         engine->Frame(1 / 60.);
     }
-    ~TempGame() {
-        engine.reset();
-        fs::remove_all(dir);
-    }
+    ~TempGame() { engine.reset(); }
 
     Engine& operator*() { return *engine; }
     Engine* operator->() { return engine.get(); }
@@ -113,7 +101,7 @@ public:
     Registry registry;
 
 private:
-    fs::path dir;
+    test::TempFolder folder;
     std::unique_ptr<Engine> engine;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/Ads.h"
 #include "platform/Engine.h"
 #include "platform/Ui.h"
+#include "support/TempFolder.h"
 
 namespace qm::test {
 
@@ -30,26 +31,15 @@ public:
 class AdsWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qm-hints-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data());
-        std::filesystem::create_directories(dir / "assets/scenes");
-        for (const char* shared : {"Prefabs", "art"})
-            std::filesystem::create_directory_symlink(std::filesystem::path(QM_SOURCE_DIR) / "assets" / shared,
-                                                      dir / "assets" / shared);
         std::ifstream in(std::filesystem::path(QM_SOURCE_DIR) / "assets/config.json");
         config = nlohmann::json::parse(in);
         WriteScene("Empty", R"({"objects": []})");
         RegisterAll(registry);
         registry.Add<TapCounter>("TapCounter");
     }
-    void TearDown() override {
-        engine.reset();
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { engine.reset(); }
 
-    void WriteScene(const std::string& name, const std::string& json) {
-        std::ofstream(dir / "assets/scenes" / (name + ".json")) << json;
-    }
+    void WriteScene(const std::string& name, const std::string& json) { folder.Write("scenes/" + name + ".json", json); }
     // A level-like scene: a room and the hint template under the canvas.
     void WriteHintScene(const std::string& name) {
         WriteScene(name, R"({"objects": [{"name": "MainCanvas", "rect": {"stretch": true},
@@ -59,13 +49,8 @@ protected:
 
     // Boots on a scene and runs its first frame, so every Start has run.
     Engine& Boot(const std::string& firstScene = "Empty") {
-        std::ofstream(dir / "assets/config.json") << config.dump();
-        EngineConfig c;
-        c.assetsDir = (dir / "assets").string();
-        c.dataDir = (dir / "data").string();
-        c.cacheDir = (dir / "cache").string();
-        c.firstScene = firstScene;
-        engine = std::make_unique<Engine>(c, registry);
+        folder.Write("config.json", config.dump());
+        engine = std::make_unique<Engine>(folder.Config(firstScene), registry);
         engine->Logger().sink = [](LogLevel, const std::string&) {};
         engine->Boot();
         Frames(1);
@@ -98,7 +83,8 @@ protected:
         return *h;
     }
 
-    std::filesystem::path dir;
+    TempFolder folder{"Prefabs", "art"};
+    const std::filesystem::path& dir = folder.dir;
     nlohmann::json config;
     Registry registry;
     std::unique_ptr<Engine> engine;

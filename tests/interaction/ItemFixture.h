@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempFolder.h"
+
 #include "app/Registries.h"
 #include "interaction/DragDrop.h"
 #include "interaction/PickUp.h"
@@ -68,12 +70,6 @@ inline const char* kRoom = R"({"objects": [
 class ItemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        std::string pattern = (fs::temp_directory_path() / "qm-items-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        fs::create_directories(dir / "assets/scenes");
-        for (const char* shared : {"Prefabs", "art"})
-            fs::create_directory_symlink(fs::path(QM_SOURCE_DIR) / "assets" / shared, dir / "assets" / shared);
         RegisterAll(registry);
         registry.Add<DropRecorder>("DropRecorder");
         DropRecorder::journal = &journal;
@@ -83,17 +79,11 @@ protected:
         engine.reset();
         DropRecorder::journal = nullptr;
         DropRecorder::slots = nullptr;
-        std::filesystem::remove_all(dir);
     }
 
     void Boot(const std::string& sceneJson, int viewportWidth = 1080, int viewportHeight = 1920) {
-        std::ofstream(dir / "assets/scenes/Fixture.json") << sceneJson;
-        EngineConfig c;
-        c.assetsDir = (dir / "assets").string();
-        c.dataDir = (dir / "data").string();
-        c.cacheDir = (dir / "cache").string();
-        c.firstScene = "Fixture";
-        engine = std::make_unique<Engine>(c, registry);
+        folder.Write("scenes/Fixture.json", sceneJson);
+        engine = std::make_unique<Engine>(folder.Config("Fixture"), registry);
         engine->Logger().sink = [](LogLevel, const std::string&) {};
         engine->SetViewport(viewportWidth, viewportHeight);
         engine->Boot();
@@ -159,7 +149,7 @@ protected:
         Frames();
     }
 
-    std::filesystem::path dir;
+    TempFolder folder{"Prefabs", "art"};
     Registry registry;
     std::unique_ptr<Engine> engine;
     std::vector<std::string> journal;

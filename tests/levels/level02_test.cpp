@@ -13,31 +13,19 @@
 #include "interaction/DragDrop.h"
 #include "platform/Animation.h"
 #include "platform/Engine.h"
+#include "support/TempFolder.h"
 #include "platform/Registry.h"
 
 namespace qm {
 namespace {
 
-namespace fs = std::filesystem;
 
 class Level2Test : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qm-level2-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        RegisterAll(registry);
-    }
-    void TearDown() override {
-        engine.reset();
-        fs::remove_all(dir);
-    }
+    void SetUp() override { RegisterAll(registry); }
+    void TearDown() override { engine.reset(); }
     void Boot(int width = 1080, int height = 1920) {
-        EngineConfig c;
-        c.assetsDir = QM_SOURCE_DIR "/assets";
-        c.dataDir = (dir / "data").string();
-        c.cacheDir = (dir / "cache").string();
-        c.firstScene = "Level2";
-        engine = std::make_unique<Engine>(c, registry);
+        engine = std::make_unique<Engine>(folder.Config("Level2", QM_SOURCE_DIR "/assets"), registry);
         engine->Logger().sink = [](LogLevel, const std::string&) {};
         engine->SetViewport(width, height);
         engine->Boot();
@@ -87,7 +75,7 @@ protected:
         Frames();
     }
 
-    fs::path dir;
+    test::TempFolder folder;
     Registry registry;
     std::unique_ptr<Engine> engine;
 };

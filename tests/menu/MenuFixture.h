@@ -15,6 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 #include "platform/Settings.h"
+#include "support/TempFolder.h"
 
 namespace qm::test {
 
@@ -79,25 +80,15 @@ protected:
     }
 
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qm-menu-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        fs::create_directories(dir / "assets/scenes");
-        for (const char* shared : {"Prefabs", "art", "audio"})
-            fs::create_directory_symlink(fs::path(QM_SOURCE_DIR) / "assets" / shared, dir / "assets" / shared);
         WriteScene("Room", Scene(true));
         WriteScene("Other", Scene(true));
         WriteScene("Silent", Scene(false));
         RegisterAll(registry);
         registry.Add<TapCounter>("TapCounter");
     }
-    void TearDown() override {
-        engine.reset();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { engine.reset(); }
 
-    void WriteScene(const std::string& name, const std::string& text) {
-        std::ofstream(dir / "assets/scenes" / (name + ".json")) << text;
-    }
+    void WriteScene(const std::string& name, const std::string& text) { folder.Write("scenes/" + name + ".json", text); }
     // A stored setting, as an earlier run left it.
     void Store(const std::string& key, int value) {
         Log log;
@@ -114,13 +105,8 @@ protected:
     }
 
     Engine& Launch(const std::string& scene = "Room") {
-        EngineConfig c;
-        c.assetsDir = (dir / "assets").string();
-        c.dataDir = (dir / "data").string();
-        c.cacheDir = (dir / "cache").string();
-        c.firstScene = scene;
         engine.reset();
-        engine = std::make_unique<Engine>(c, registry);
+        engine = std::make_unique<Engine>(folder.Config(scene), registry);
         engine->Logger().echoLevel = LogLevel::Error;
         engine->SetDisplay(&screen);
         engine->Boot();
@@ -165,7 +151,8 @@ protected:
         return n;
     }
 
-    fs::path dir;
+    TempFolder folder{"Prefabs", "art", "audio"};
+    const fs::path& dir = folder.dir;
     Registry registry;
     FakeScreen screen;
     std::unique_ptr<Engine> engine;

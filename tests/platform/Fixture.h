@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/PlatformRegistry.h"
 #include "platform/Ui.h"
+#include "support/TempFolder.h"
 
 namespace qm::test {
 
@@ -71,34 +72,18 @@ inline void RegisterTestTypes(Registry& r) {
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() /
-               ("qm-test-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "assets/scenes");
-        std::filesystem::create_directories(root / "assets/Prefabs");
-        std::filesystem::create_directories(root / "data");
         RegisterTestTypes(registry);
         Probe::journal = &journal;
     }
     void TearDown() override {
         engine.reset();
         Probe::journal = nullptr;
-        std::filesystem::remove_all(root);
     }
-    void Write(const std::string& relative, const std::string& text) {
-        auto p = root / "assets" / relative;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p) << text;
-    }
+    void Write(const std::string& relative, const std::string& text) { folder.Write(relative, text); }
     // Writes scenes/NAME.json and boots on it.
     Engine& Boot(const std::string& sceneJson, const std::string& name = "Title") {
         Write("scenes/" + name + ".json", sceneJson);
-        EngineConfig c;
-        c.assetsDir = (root / "assets").string();
-        c.dataDir = (root / "data").string();
-        c.cacheDir = (root / "cache").string();
-        c.firstScene = name;
-        engine = std::make_unique<Engine>(c, registry);
+        engine = std::make_unique<Engine>(folder.Config(name), registry);
         engine->Logger().sink = [](LogLevel, const std::string&) {};  // the tail is enough
         engine->Boot();
         return *engine;
@@ -119,7 +104,8 @@ protected:
         Frames();
     }
 
-    std::filesystem::path root;
+    TempFolder folder;
+    const std::filesystem::path& root = folder.dir;
     Registry registry;
     std::unique_ptr<Engine> engine;
     std::vector<std::string> journal;
