@@ -24,6 +24,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -376,8 +377,9 @@ std::string Session::FolderPath(const std::string& name) {
 
 // --- frames and input ---
 
+// Once the game has quit (the back key, the window closed, a signal) no more frames run.
 void Session::Frames(long long n) {
-    for (long long i = 0; i < n; ++i) game.Step(kFrameSeconds);
+    for (long long i = 0; i < n && !game.Quit(); ++i) game.Step(kFrameSeconds);
 }
 
 void Session::RunUntilStarted(const std::string& scene, const std::string& what) {
@@ -461,7 +463,11 @@ void Session::Setting(const Words& a) {
     Arity(a, 2, 2);
     Settings& s = Eng().Prefs();
     if (a[1].text == "absent") s.Delete(a[0].text);
-    else s.SetInt(a[0].text, static_cast<int>(Integer(a[1])));
+    else {
+        long long v = Integer(a[1]);
+        if (v < INT32_MIN || v > INT32_MAX) throw StopError("a setting is a 32-bit integer, not " + a[1].text);
+        s.SetInt(a[0].text, static_cast<int>(v));
+    }
     if (!s.Save()) throw ScriptError("the settings could not be written to " + s.Path());
 }
 
@@ -509,7 +515,8 @@ void Session::Swipe(const Words& a) {
 void Session::Rub(const Words& a) {
     Arity(a, 2, 3);
     long long n = Integer(a.back());
-    if (n < 0) throw StopError("the number of rubs cannot be negative");
+    if (n < 0 || n > kMaxWaitSeconds / kFrameSeconds)
+        throw StopError("rub takes 0 to " + Fmt(kMaxWaitSeconds / kFrameSeconds) + " moves, not " + a.back().text);
     Point p = a.size() == 2 ? Touch(a[0]) : Point{static_cast<float>(Number(a[0])), static_cast<float>(Number(a[1]))};
     Press(p);
     // Alternating sides of the press point: the first move passes the drag threshold and
@@ -672,7 +679,7 @@ Verdict Session::ExpectSetting(const Words& a) {
     // What storage holds, not what the running game has in memory.
     Log scratch;
     scratch.echoLevel = LogLevel::Error;
-    Settings stored(Eng().Prefs().Path(), scratch);
+    Settings stored(Eng().Prefs().Path(), scratch, false);
     std::string seen = stored.Has(a[0].text) ? "the stored value is " + std::to_string(stored.GetInt(a[0].text, 0))
                                              : "it is not stored";
     if (wantAbsent) return stored.Has(a[0].text) ? Fail(seen) : Pass();

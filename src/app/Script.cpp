@@ -1,6 +1,7 @@
 #include "app/Script.h"
 
 #include <functional>
+#include <cctype>
 #include <regex>
 
 #include "platform/Engine.h"
@@ -58,9 +59,14 @@ bool StartsWith(const std::string& s, const char* prefix, std::string& rest) {
     return true;
 }
 
+// Longer names are refused before any pattern sees them (the regex engine recurses per character).
+constexpr size_t kLongestName = 200;
+
 bool Identifier(const std::string& s) {
-    static const std::regex id("[A-Za-z_][A-Za-z0-9_]*");
-    return std::regex_match(s, id);
+    if (s.empty() || s.size() > kLongestName || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
+    for (char ch : s)
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_') return false;
+    return true;
 }
 
 // "Class.Member" with both halves identifiers.
@@ -107,7 +113,7 @@ ObjectRef ParseRef(const std::string& text) {
     } else {
         static const std::regex field("([A-Za-z_][A-Za-z0-9_]*)\\.([A-Za-z_][A-Za-z0-9_]*)(?:\\[([0-9]{1,9})\\])?");
         std::smatch m;
-        if (!std::regex_match(text, m, field)) NotARef(text, "unknown form");
+        if (text.size() > 2 * kLongestName + 12 || !std::regex_match(text, m, field)) NotARef(text, "unknown form");
         r.form = ObjectRef::Form::Field;
         r.className = m[1];
         r.member = m[2];

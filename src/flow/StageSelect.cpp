@@ -1,5 +1,6 @@
 #include "flow/StageSelect.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/Engine.h"
@@ -12,7 +13,8 @@ constexpr Color32 kUnlocked{255, 255, 255, 255};
 constexpr Color32 kLocked{100, 100, 100, 255};
 }  // namespace
 
-int ReadMaxLevel(const Settings& prefs) { return prefs.GetInt(kMaxLevelKey, 1); }
+// Level 1 is always open, whatever a damaged or hand-edited file says.
+int ReadMaxLevel(const Settings& prefs) { return std::max(1, prefs.GetInt(kMaxLevelKey, 1)); }
 
 void StageSelect::Describe(Describer<StageSelect>& d) {
     d.Field("Level", &StageSelect::Level).Handler("StartLevel", &StageSelect::StartLevel);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
+#include <cctype>
 
 #include "Ads.h"
 #include "Files.h"
@@ -30,9 +30,20 @@ void CollectTree(GameObject& root, std::vector<Ref<GameObject>>& out) {
     for (auto& c : root.Children()) CollectTree(*c, out);
 }
 
+// Letters, digits, '_' and '-', in parts split by '/' where allowed; nothing that could leave
+// the assets folder.
 bool ValidName(const std::string& s, bool allowSlash) {
-    static const std::regex plain("[A-Za-z0-9_-]+"), path("[A-Za-z0-9_-]+(/[A-Za-z0-9_-]+)*");
-    return std::regex_match(s, allowSlash ? path : plain);
+    if (s.empty() || s.size() > 200) return false;
+    bool partStart = true;
+    for (char ch : s) {
+        if (ch == '/' && allowSlash && !partStart) {
+            partStart = true;
+            continue;
+        }
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_' && ch != '-') return false;
+        partStart = false;
+    }
+    return !partStart;
 }
 }  // namespace
 
@@ -219,7 +230,12 @@ const Template* Engine::LoadTemplate(const std::string& resourcePath) {
 
 GameObject* Engine::Instantiate(const Template& t, GameObject* parent) {
     SceneBuilder builder(*this, t.file);
-    auto built = builder.BuildTemplate(t.root);
+    std::unique_ptr<GameObject> built;
+    try {
+        built = builder.BuildTemplate(t.root);
+    } catch (const std::exception& e) {  // whatever the checks missed still must not end the game
+        log.Error(t.file + ": " + e.what());
+    }
     for (auto& e : builder.Errors()) log.Error(e);
     if (!built) return nullptr;
     built->SetName(built->Name() + "(Clone)");
@@ -329,7 +345,12 @@ void Engine::ApplySceneLoad() {
         return;
     }
     SceneBuilder builder(*this, file);
-    auto roots = builder.BuildScene(j);
+    std::vector<std::unique_ptr<GameObject>> roots;
+    try {
+        roots = builder.BuildScene(j);
+    } catch (const std::exception& e) {
+        log.Error(file + ": " + e.what());
+    }
     for (auto& e : builder.Errors()) log.Error(e);
     std::vector<GameObject*> added;
     for (auto& r : roots) {

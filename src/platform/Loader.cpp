@@ -104,14 +104,18 @@ std::unique_ptr<GameObject> SceneBuilder::BuildNode(const json& node, const std:
             if (key == "name" && value.is_string()) o->SetName(value.get<std::string>());
             else if (key == "active" && value.is_boolean()) o->activeSelf = value.get<bool>();
             else if (key == "tag" && value.is_string()) o->SetTag(value.get<std::string>());
+            else if (key == "name" || key == "active" || key == "tag") Error(path + "/" + key, "wrong type");
             else if (key == "rect") ReadRect(*o, value, path + "/rect");
             else Error(path + "/" + key, "a placed template may set only name, active, tag and rect");
         }
         return o;
     }
 
-    std::string name = node.value("name", std::string("GameObject"));
-    if (node.contains("name") && !node["name"].is_string()) Error(path + "/name", "expected a string");
+    std::string name = "GameObject";
+    if (node.contains("name")) {
+        if (node["name"].is_string()) name = node["name"].get<std::string>();
+        else Error(path + "/name", "expected a string");
+    }
     o = std::make_unique<GameObject>(engine, name);
     for (auto& [key, value] : node.items()) {
         std::string p = path + "/" + key;

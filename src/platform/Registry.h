@@ -182,7 +182,9 @@ template <>
 struct FieldCodec<int> {
     static FieldValue Show(int v) { return static_cast<long long>(v); }
     static void Read(int& v, const nlohmann::json& j, RefResolver&) {
-        if (!j.is_number_integer()) throw FieldError("expected an integer");
+        if (!j.is_number_integer() || (j.is_number_unsigned() ? j.get<uint64_t>() > INT32_MAX
+                                                              : j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX))
+            throw FieldError("expected a 32-bit integer");
         v = j.get<int>();
     }
 };

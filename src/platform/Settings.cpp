@@ -1,6 +1,7 @@
 #include "Settings.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -10,7 +11,7 @@
 
 namespace qm {
 
-Settings::Settings(std::string p, Log& l) : path(std::move(p)), log(l) { Reload(); }
+Settings::Settings(std::string p, Log& l, bool aside) : path(std::move(p)), log(l), setAsideCorrupt(aside) { Reload(); }
 
 void Settings::Reload() {
     values.clear();
@@ -22,7 +23,11 @@ void Settings::Reload() {
         if (!j.is_object()) problem = "not a JSON object";
         else
             for (auto& [k, v] : j.items()) {
-                if (!v.is_number_integer()) { problem = "value of '" + k + "' is not an integer"; break; }
+                if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX ||
+                    (v.is_number_unsigned() && v.get<uint64_t>() > INT32_MAX)) {
+                    problem = "value of '" + k + "' is not a 32-bit integer";
+                    break;
+                }
                 values[k] = v.get<int>();
             }
     } catch (const std::exception& e) {
@@ -30,10 +35,13 @@ void Settings::Reload() {
     }
     if (problem.empty()) return;
     values.clear();
+    if (!setAsideCorrupt) return;
     // Keep the bad file for whoever wants to look at it, and start from nothing.
     auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                      std::chrono::system_clock::now().time_since_epoch()).count();
     std::string aside = path + ".corrupt-" + std::to_string(stamp);
+    for (int n = 2; std::filesystem::exists(aside); ++n)  // never over an earlier one
+        aside = path + ".corrupt-" + std::to_string(stamp) + "-" + std::to_string(n);
     std::error_code ec;
     std::filesystem::rename(path, aside, ec);
     log.Error("settings file " + path + " is unreadable (" + problem + "); moved aside to " + aside +

@@ -10,7 +10,8 @@ class Log;
 class Settings {
 public:
     // Reads the file at path; a missing file is empty, a corrupt one is set aside and logged.
-    Settings(std::string path, Log& log);
+    // A reader that only looks (setAsideCorrupt false) leaves a corrupt file where it is.
+    Settings(std::string path, Log& log, bool setAsideCorrupt = true);
 
     int GetInt(const std::string& key, int defaultValue) const;
     bool Has(const std::string& key) const { return values.count(key) != 0; }
@@ -25,6 +26,7 @@ public:
 private:
     std::string path;
     Log& log;
+    bool setAsideCorrupt;
     std::map<std::string, int> values;
 };
 

@@ -173,6 +173,8 @@ TEST_F(DriverTest, LinesThatCannotRunAreReported) {
         {"ad watch\nexpect scene Title\n", "line 1: ad watch: no ad is showing", "1 passed, 0 failed", 1},
         {"share save-pictures\n", "line 1: share save-pictures: the share sheet is not open", "0 passed, 0 failed", 1},
         {"ads fill maybe\n", "expected ads fill on|off | ads latency SECONDS", "0 passed, 0 failed", 2},
+        {"rub 10 10 999999999\n", "rub takes 0 to", "0 passed, 0 failed", 2},
+        {"setting MaxLevel 4294967297\n", "a setting is a 32-bit integer", "0 passed, 0 failed", 2},
         // An expect that cannot be checked counts as failed.
         {"expect active Nope.Thing\nexpect scene Title\n", "line 1: expect active Nope.Thing: no component class named 'Nope'",
          "1 passed, 1 failed", 1},

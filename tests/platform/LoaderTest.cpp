@@ -29,6 +29,10 @@ TEST_F(LoaderTest, BadDataIsReportedWithFileAndPathAndTheRestStillLoads) {
         {R"({"objects": [{"template": "Prefabs/Missing"}]})", "/objects/0/template: no template 'Prefabs/Missing'"},
         {R"({"objects": [{"name": "A",)", "Title.json: line 1, column"},
         {R"({"things": []})", "a scene is an object with an \"objects\" array"},
+        {R"({"objects": [{"name": 5}, {"name": "B", "active": "yes"}]})", "/objects/0/name: expected a string"},
+        {R"({"objects": [{"template": "Prefabs/Hint", "name": 7}]})", "no template 'Prefabs/Hint'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Image", "color": [4294967306, 0, 0]}]}]})",
+         "colour channels are integers 0-255"},
     };
     for (auto& r : rows) {
         engine.reset();
@@ -58,6 +62,7 @@ TEST_F(LoaderTest, TemplatesCloneWithFreshStateAndInternalReferences) {
     EXPECT_NE(e.Find("Placed"), nullptr) << "a placed template keeps the name it is given";
     EXPECT_EQ(e.LoadTemplate("Prefabs/../../etc/passwd"), nullptr);
     EXPECT_EQ(e.LoadTemplate("Prefabs/Missing"), nullptr);
+    EXPECT_EQ(e.LoadTemplate("Prefabs/" + std::string(200000, 'P')), nullptr);  // refused, not matched char by char
 }
 
 TEST_F(LoaderTest, ClassWideReferencesReadEmptyAfterTheirSceneIsGone) {

@@ -44,7 +44,8 @@ TEST_F(SettingsTest, WritesSurviveAReloadAndDefaultsFillTheRest) {
 }
 
 TEST_F(SettingsTest, ACorruptFileIsSetAsideAndReadsAsEmpty) {
-    const char* bad[] = {"{\"MaxLevel\": 5", "", "[1, 2]", "{\"MaxLevel\": \"five\"}", "\x01\x02garbage"};
+    const char* bad[] = {"{\"MaxLevel\": 5", "", "[1, 2]", "{\"MaxLevel\": \"five\"}", "\x01\x02garbage",
+                         "{\"MaxLevel\": 4294967297}"};  // would wrap to 1
     for (const char* text : bad) {
         std::ofstream(path) << text;
         Log l;
