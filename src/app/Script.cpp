@@ -219,7 +219,8 @@ Resolved Resolve(const Engine& engine, const ObjectRef& r) {
             return ResolveField(engine, r);
         case ObjectRef::Form::Bound: {
             const TypeInfo& type = KnownType(engine, r.className);
-            if (!type.Handler(r.member)) throw ScriptError(r.className + " has no handler '" + r.member + "'");
+            // A handler the class does not have is bound nowhere: "expect missing" can say so.
+            if (!type.Handler(r.member)) return {nullptr, r.className + " has no handler '" + r.member + "'"};
             GameObject* o = FirstInTree(engine, [&](GameObject& x) {
                 return x.ActiveInScene() && CallsHandler(x, type, r.member);
             });

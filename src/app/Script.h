@@ -49,7 +49,7 @@ struct Resolved {
     std::string why;
 };
 
-// Throws ScriptError for an unknown class, field or handler, a field that does not hold
+// Throws ScriptError for an unknown class or field, a field that does not hold
 // objects, or an index out of range. Every root is searched, in tree order.
 Resolved Resolve(const Engine& engine, const ObjectRef& ref);
 

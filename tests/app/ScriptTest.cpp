@@ -159,6 +159,14 @@ TEST_F(ResolveTest, SaysWhyAReferenceIsEmpty) {
     EXPECT_EQ(Of("comp:Animator").why, "there is no Animator component");
 }
 
+// A handler a class does not have is bound by no button: the REF names nothing, which
+// `expect missing` can check, rather than being a mistake in the script.
+TEST_F(ResolveTest, AHandlerTheClassLacksIsBoundNowhere) {
+    Resolved r = Of("bound:Holder.Nope");
+    EXPECT_EQ(r.object, nullptr);
+    EXPECT_NE(r.why.find("Holder has no handler 'Nope'"), std::string::npos) << r.why;
+}
+
 TEST_F(ResolveTest, BadReferencesAreErrorsThatNameTheProblem) {
     struct Case {
         const char* ref;
@@ -172,7 +180,6 @@ TEST_F(ResolveTest, BadReferencesAreErrorsThatNameTheProblem) {
         {"Holder.Items", "Holder.Items is an array of 2 objects; name one as Holder.Items[K]"},
         {"Holder.Items[2]", "Holder.Items[2] is out of range: Holder.Items has 2 elements"},
         {"Holder.Target[0]", "Holder.Target holds one object, not an array"},
-        {"bound:Holder.Nope", "Holder has no handler 'Nope'"},
         {"comp:Nope", "no component class named 'Nope'"},
         {"Holder", "'Holder' is not a REF (unknown form"},
         {"Holder.Items[x]", "is not a REF"},
