@@ -14,10 +14,6 @@ struct PlainHandlers {
 // What every level controller builds when its level starts: the inventory bar, the hidden
 // win and game-over panels and the menu button, cloned from templates under "MainCanvas".
 class LevelShell : public Component {
-public:
-    GameObject* MainCanvasObject() const { return MainCanvas.Get(); }
-    GameObject* InventoryObject() const { return Inventory.Get(); }
-
 protected:
     // Stops at the first step that fails; what was built stays. True when all four stand.
     bool BuildShell(Ref<GameObject>& win, Ref<GameObject>& gameOver);

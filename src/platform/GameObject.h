@@ -63,8 +63,6 @@ public:
         return nullptr;
     }
     template <class T>
-    T* GetInParents() const;
-    template <class T>
     T* Add();
     Component* AddComponent(std::unique_ptr<Component> component);
     Component* GetByTypeName(const std::string& typeName) const;
@@ -101,12 +99,5 @@ private:
     std::vector<std::unique_ptr<GameObject>> children;
     std::vector<std::unique_ptr<Component>> components;
 };
-
-template <class T>
-T* GameObject::GetInParents() const {
-    for (const GameObject* o = this; o; o = o->parent)
-        if (auto* t = o->Get<T>()) return t;
-    return nullptr;
-}
 
 }  // namespace qm

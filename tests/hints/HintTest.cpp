@@ -18,30 +18,26 @@ protected:
         WriteHintScene(scene);
         return Boot(scene);
     }
+    // Names of the listed objects that pass the test, in order, joined by spaces.
+    static std::string Shown(std::initializer_list<std::pair<const Ref<GameObject>*, const char*>> objects,
+                             bool (GameObject::*test)() const) {
+        std::string s;
+        for (auto& [o, name] : objects)
+            if (((**o).*test)()) s += s.empty() ? name : std::string(" ") + name;
+        return s;
+    }
     // Which of the four ad-button objects are shown, by their own flag.
     std::string Slots() {
         Hint& h = TheHint();
-        std::string s;
-        auto add = [&](const Ref<GameObject>& o, const char* name) {
-            if (o->ActiveSelf()) s += s.empty() ? name : std::string(" ") + name;
-        };
-        add(h.GameObjectButtonHint1, "button1");
-        add(h.GameObjectButtonHint1Loading, "indicator1");
-        add(h.GameObjectButtonHint2, "button2");
-        add(h.GameObjectButtonHint2Loading, "indicator2");
-        return s;
+        return Shown({{&h.GameObjectButtonHint1, "button1"}, {&h.GameObjectButtonHint1Loading, "indicator1"},
+                      {&h.GameObjectButtonHint2, "button2"}, {&h.GameObjectButtonHint2Loading, "indicator2"}},
+                     &GameObject::ActiveSelf);
     }
     // The menu, the backdrop and the hint panel, by whether they are active in the scene.
     std::string Panels() {
         Hint& h = TheHint();
-        std::string s;
-        auto add = [&](const Ref<GameObject>& o, const char* name) {
-            if (o->ActiveInScene()) s += s.empty() ? name : std::string(" ") + name;
-        };
-        add(h.Black, "black");
-        add(h.GameObjectHintMenu, "menu");
-        add(h.GameObjectHint, "panel");
-        return s;
+        return Shown({{&h.Black, "black"}, {&h.GameObjectHintMenu, "menu"}, {&h.GameObjectHint, "panel"}},
+                     &GameObject::ActiveInScene);
     }
     std::string HintShown() { return TheHint().TextHint->text; }
     void WaitForLoads() { Seconds(0.6); }
