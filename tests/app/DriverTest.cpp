@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +8,7 @@
 #include "app/Driver.h"
 #include "app/Game.h"
 #include "platform/Ui.h"
+#include "support/TempFolder.h"
 
 namespace qm::test {
 namespace {
@@ -53,10 +52,6 @@ public:
 class DriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("qm-driver-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         options.assetsDir = QM_SOURCE_DIR "/tests/fixtures/driver";
         options.dataDir = (dir / "data").string();
         options.cacheDir = (dir / "cache").string();
@@ -65,10 +60,7 @@ protected:
         options.height = 480;
         options.seed = 1;
     }
-    void TearDown() override {
-        game.reset();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { game.reset(); }
     Game& Launch() {
         if (!game) game = std::make_unique<Game>(options);
         return *game;
@@ -98,7 +90,8 @@ protected:
     }
     bool Printed(const std::string& text) const { return output.find(text) != std::string::npos; }
 
-    fs::path dir;
+    TempFolder folder;
+    const fs::path& dir = folder.dir;
     GameOptions options;
     std::unique_ptr<Game> game;
     std::string output;

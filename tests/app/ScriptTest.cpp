@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/PlatformRegistry.h"
 #include "platform/Ui.h"
+#include "support/Harness.h"
 
 namespace qm::test {
 namespace {
@@ -85,35 +86,21 @@ const char* kScene = R"({"objects": [
   {"name": "Logic", "components": [{"type": "Holder", "Target": "MainCanvas/Room/Dog", "Items": ["MainCanvas/Room/Dog", "MainCanvas/Knob2"]}]}
 ]})";
 
-class ResolveTest : public ::testing::Test {
+class ResolveTest : public HarnessTest {
 protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() / ("qm-refs-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root / "scenes");
-        std::ofstream(root / "scenes/Refs.json") << kScene;
+        WriteScene("Refs", kScene);
         RegisterPlatform(registry);
         registry.Add<Holder>("Holder");
         registry.Add<Keeper>("Keeper");
-        EngineConfig c;
-        c.assetsDir = root.string();
-        c.dataDir = (root / "data").string();
-        c.firstScene = "Refs";
-        engine = std::make_unique<Engine>(c, registry);
-        engine->Logger().echoLevel = LogLevel::Error;
-        engine->Boot();
-        engine->Frame(1.0 / 60);
+        Boot("Refs");
         ASSERT_EQ(engine->ActiveSceneName(), "Refs");
     }
     void TearDown() override {
         Holder::Shared = nullptr;
-        engine.reset();
-        std::filesystem::remove_all(root);
+        HarnessTest::TearDown();
     }
     Resolved Of(const std::string& ref) { return Resolve(*engine, ParseRef(ref)); }
-
-    std::filesystem::path root;
-    Registry registry;
-    std::unique_ptr<Engine> engine;
 };
 
 TEST_F(ResolveTest, EveryFormFindsItsObject) {

@@ -2,29 +2,24 @@
 // panel's next button, progress hitting the disk before the next scene, and the level shell's
 // build order and where it stops.
 
-#include <filesystem>
-#include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
-#include "app/Registries.h"
 #include "flow/LevelShell.h"
 #include "flow/Panels.h"
 #include "flow/StageSelect.h"
-#include "platform/Engine.h"
-#include "platform/Registry.h"
+#include "flow/registry.h"
+#include "platform/PlatformRegistry.h"
 #include "platform/Ui.h"
-#include "support/TempFolder.h"
+#include "support/Harness.h"
 
 namespace qm {
 namespace {
 
-namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;  // path under assets/ -> text; empty text: no file
 
 // A level controller whose start-up additions can be seen.
@@ -37,72 +32,20 @@ protected:
     void AfterShell() override { afterShell = true; }
 };
 
-// A game on its own throw-away assets and data folders.
-class TempGame {
+// A game of the flow's own types on its own throw-away assets and data folders.
+class TempGame : public test::Harness {
 public:
-    TempGame(const Files& files, const std::string& firstScene,
-             const std::function<void(Engine&)>& beforeBoot = {}, const char* assetsDir = nullptr) {
+    TempGame(const Files& files, const std::string& firstScene, const std::function<void(Engine&)>& beforeBoot = {}) {
         for (auto& [path, text] : files)
-            if (!text.empty()) folder.Write(path, text);
-        RegisterAll(registry);
+            if (!text.empty()) Write(path, text);
+        RegisterPlatform(registry);
+        RegisterFlow(registry);
         registry.Add<ProbeLevel>("ProbeLevel");
-        engine = std::make_unique<Engine>(folder.Config(firstScene, assetsDir ? assetsDir : ""), registry);
-        engine->Logger().echoLevel = LogLevel::Error;
-        if (beforeBoot) beforeBoot(*engine);
-        engine->Boot();
-        engine->Frame(1 / 60.);
+        Boot(firstScene, {.beforeBoot = beforeBoot});
     }
-    ~TempGame() { engine.reset(); }
 
     Engine& operator*() { return *engine; }
     Engine* operator->() { return engine.get(); }
-
-    // What a fresh launch would read back from storage.
-    std::optional<int> Stored(const std::string& key) {
-        Log log;
-        Settings fresh(engine->Prefs().Path(), log);
-        if (!fresh.Has(key)) return std::nullopt;
-        return fresh.GetInt(key, 0);
-    }
-
-    template <class T>
-    T* Component() {
-        T* found = nullptr;
-        engine->ForEachObject([&](GameObject& o) {
-            if (!found) found = o.Get<T>();
-        });
-        return found;
-    }
-
-    // As a button bound to Class.Handler would call it.
-    void Call(const std::string& typeName, const std::string& handler) {
-        const TypeInfo* type = registry.Find(typeName);
-        ASSERT_TRUE(type && type->Handler(handler)) << typeName << "." << handler;
-        qm::Component* target = nullptr;
-        engine->ForEachObject([&](GameObject& o) {
-            if (!target) target = o.GetByTypeName(typeName);
-        });
-        ASSERT_TRUE(target) << "no " << typeName << " in the scene";
-        engine->Guard(handler.c_str(), [&] { type->Handler(handler)->call(target, {}); });
-    }
-
-    GameObject* Field(const std::string& typeName, const std::string& field) {
-        const TypeInfo* type = registry.Find(typeName);
-        const FieldInfo* f = type ? type->Field(field) : nullptr;
-        if (!f) return nullptr;
-        qm::Component* c = nullptr;
-        engine->ForEachObject([&](GameObject& o) {
-            if (!c) c = o.GetByTypeName(typeName);
-        });
-        FieldValue v = f->get(c);
-        return std::holds_alternative<GameObject*>(v) ? std::get<GameObject*>(v) : nullptr;
-    }
-
-    Registry registry;
-
-private:
-    test::TempFolder folder;
-    std::unique_ptr<Engine> engine;
 };
 
 const char* kPanelScene = R"({"objects": [{"name": "Panel", "components": [{"type": "Win"}]}]})";
@@ -133,7 +76,7 @@ TEST_P(NextButton, UnlocksOnDiskThenLoads) {
     });
     ASSERT_EQ(game->ActiveSceneName(), c.scene);
 
-    game.Component<Win>()->ButtonNextOnClick();
+    game.First<Win>()->ButtonNextOnClick();
     // The load is still pending here: what storage holds now is what a crash would keep.
     EXPECT_EQ(game.Stored("MaxLevel"), c.maxLevelAfter);
     game->Frame(1 / 60.);
@@ -173,7 +116,7 @@ TEST_P(SetMaxLevel, OnlyRaisesAndFlushesAtOnce) {
     const RaiseCase& c = GetParam();
     TempGame game({{"scenes/Level1.json", kPanelScene}}, "Level1");
     if (c.inMemory) game->Prefs().SetInt("MaxLevel", *c.inMemory);
-    game.Component<Win>()->SetMaxLevel(c.raiseTo);
+    game.First<Win>()->SetMaxLevel(c.raiseTo);
     EXPECT_EQ(game.Stored("MaxLevel"), c.onDisk);
 }
 
@@ -193,17 +136,6 @@ TEST(StageSelect, AnElementWithoutAnImageEndsTheTinting) {
                   "Menu");
     EXPECT_EQ(game->Find("B1")->Get<Image>()->color, (Color32{255, 255, 255, 255}));
     EXPECT_EQ(game->Find("B3")->Get<Image>()->color, (Color32{10, 20, 30, 255}));
-}
-
-// The game's own scenes: the back key quits from the title and nowhere else.
-TEST(BackKey, QuitsOnlyFromTheTitle) {
-    for (auto [scene, quits] : {std::pair{"Title", true}, {"Menu", false}, {"Level1", false}, {"Level14", false}}) {
-        TempGame game({}, scene, {}, QM_SOURCE_DIR "/assets");
-        ASSERT_EQ(game->ActiveSceneName(), scene);
-        game->BackKey();
-        game->Frame(1 / 60.);
-        EXPECT_EQ(game->QuitRequested(), quits) << scene;
-    }
 }
 
 // --- the level shell ---
@@ -238,9 +170,9 @@ TEST(LevelShell, AppendsTheFourOverlaysInOrder) {
     EXPECT_TRUE(gameOver->Get<GameOver>() && !gameOver->ActiveSelf());
     EXPECT_TRUE(menu->ActiveInScene());
     EXPECT_EQ(menu->LocalPosition(), (Vec3{0, 0, 0}));
-    EXPECT_EQ(game.Field("ProbeLevel", "ButtonMenu"), menu);
-    EXPECT_EQ(game.Field("ProbeLevel", "Inventory"), inventory);
-    EXPECT_TRUE(game.Component<ProbeLevel>()->afterShell);
+    EXPECT_EQ(game.ObjectField("ProbeLevel", "ButtonMenu"), menu);
+    EXPECT_EQ(game.ObjectField("ProbeLevel", "Inventory"), inventory);
+    EXPECT_TRUE(game.First<ProbeLevel>()->afterShell);
 
     game.Call("ProbeLevel", "DogOnClick");
     EXPECT_TRUE(win->ActiveInScene());
@@ -266,8 +198,8 @@ TEST_P(ShellStops, AtTheFailedStepKeepingWhatWasBuilt) {
 
     const char* fields[] = {"Inventory", "Win", "GameOver", "ButtonMenu"};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(game.Field("ProbeLevel", fields[i]) != nullptr, i < c.built) << fields[i];
-    EXPECT_FALSE(game.Component<ProbeLevel>()->afterShell);
+        EXPECT_EQ(game.ObjectField("ProbeLevel", fields[i]) != nullptr, i < c.built) << fields[i];
+    EXPECT_FALSE(game.First<ProbeLevel>()->afterShell);
     if (GameObject* canvas = game->Find("MainCanvas")) {
         EXPECT_EQ(canvas->ChildCount(), 1 + c.built);
     }
@@ -288,49 +220,6 @@ INSTANTIATE_TEST_SUITE_P(Road, ShellStops, testing::Values(
     BrokenShell{"Prefabs/Win.json", "[1, 2]", 1},  // not an object tree
     BrokenShell{"Prefabs/GameOver.json", "", 2},
     BrokenShell{"Prefabs/Menu.json", "", 3}));
-
-TEST(LevelShell, ClassWidePanelsOutliveTheirSceneAsEmptyHandles) {
-    Files files = ShellFiles();
-    files["scenes/Probe.json"] = R"({"objects": [
-        {"name": "MainCanvas", "components": [{"type": "Canvas"}]},
-        {"name": "Level", "components": [{"type": "Level13"}]}]})";
-    files["scenes/Other.json"] = R"({"objects": []})";
-    TempGame game(files, "Probe");
-    const FieldInfo* win = game.registry.Find("Level13")->Field("Win");
-    ASSERT_TRUE(win && win->isStatic);
-    EXPECT_EQ(std::get<GameObject*>(win->get(nullptr)), game->Find("MainCanvas")->Child(1));
-
-    game->LoadScene("Other");
-    game->Frame(1 / 60.);
-    EXPECT_EQ(std::get<GameObject*>(win->get(nullptr)), nullptr);
-}
-
-// Which plain handlers each controller offers its scene, and which keep their panels class-wide.
-TEST(LevelShell, EachControllerOffersOnlyItsOwnHandlers) {
-    struct Row {
-        int level;
-        bool classWide, dog, gameOver;
-    };
-    const Row rows[] = {
-        {1, false, true, true},   {2, false, true, true},   {3, false, true, true},   {4, false, true, true},
-        {5, false, true, true},   {6, false, true, true},   {7, false, false, false}, {8, false, true, true},
-        {9, false, true, true},   {10, false, true, true},  {11, false, true, false}, {12, false, true, false},
-        {13, true, true, false},  {14, false, true, false}, {15, false, true, true},  {16, false, true, false},
-        {17, false, true, true},  {18, true, true, false},  {19, true, true, true},   {20, true, true, false},
-    };
-    Registry r;
-    RegisterAll(r);
-    for (const Row& row : rows) {
-        std::string name = "Level" + std::to_string(row.level);
-        const TypeInfo* t = r.Find(name);
-        ASSERT_TRUE(t) << name;
-        EXPECT_EQ(t->Handler("DogOnClick") != nullptr, row.dog) << name;
-        EXPECT_EQ(t->Handler("GameOverOnClick") != nullptr, row.gameOver) << name;
-        ASSERT_TRUE(t->Field("Win") && t->Field("GameOver")) << name;
-        EXPECT_EQ(t->Field("Win")->isStatic, row.classWide) << name;
-        EXPECT_EQ(t->Field("Win")->isPublic, row.classWide) << name;
-    }
-}
 
 }  // namespace
 }  // namespace qm

@@ -205,17 +205,11 @@ TEST_F(HintTest, TheTemplateTakesTapsOnlyWhereItShows) {
           {"template": "Prefabs/Hint"}]}]})");
     Boot("Level2");
     auto& counter = *Named("Room")->Get<TapCounter>();
-    engine->Pointer(PointerAction::Down, 540, 1700);
-    Frames(1);
-    engine->Pointer(PointerAction::Up, 540, 1700);
-    Frames(1);
+    Tap(Vec2{540, 1700});
     EXPECT_EQ(counter.taps, 1);
     Tap(*Named("ButtonHint"));
     EXPECT_EQ(counter.taps, 1) << "the hint button let the tap through";
-    engine->Pointer(PointerAction::Down, 540, 1700);
-    Frames(1);
-    engine->Pointer(PointerAction::Up, 540, 1700);
-    Frames(1);
+    Tap(Vec2{540, 1700});
     EXPECT_EQ(counter.taps, 1) << "the backdrop let the tap through";
 }
 

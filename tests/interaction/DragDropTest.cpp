@@ -1,7 +1,7 @@
 // What a drag of an inventory item does: it follows the finger, always returns to its slot, and
 // reports every drop target under the finger. Played through the event system on the fixture room.
 
-#include "ItemFixture.h"
+#include "ItemRoom.h"
 
 namespace qm::test {
 namespace {
@@ -10,12 +10,13 @@ constexpr Vec2 kSlot0{-400, -860};
 
 class DragDropTest : public ItemTest {
 protected:
-    // Out to the middle of the room first, so a release over the slot itself is a real drag.
+    // Between canvas points, out to the middle of the room first, so a release over the slot
+    // itself is a real drag.
     void DragVia(Vec2 from, Vec2 to) {
-        Press(from);
-        MoveTo(from, {0, 0});
-        MoveTo({0, 0}, to);
-        ReleaseAt(to);
+        Press(Pixel(from));
+        MoveTo(Pixel(from), Pixel({0, 0}));
+        MoveTo(Pixel({0, 0}), Pixel(to));
+        Release(Pixel(to));
     }
 };
 
@@ -57,18 +58,14 @@ TEST_F(DragDropTest, TheItemFollowsTheFingerInCanvasUnitsAtEveryScreenSize) {
         GameObject* item = Named("ItemMeat");
         float s = engine->ScaleFactor();
         // 120 px right and 300 px up on the screen, whatever its size.
-        engine->Pointer(PointerAction::Down, VX(-400), VY(-860));
-        Frames();
-        for (int i = 1; i <= 10; ++i) {
-            engine->Pointer(PointerAction::Move, VX(-400) + 12 * i, VY(-860) - 30 * i);
-            Frames();
-        }
+        Vec2 slot = Pixel(kSlot0), moved = slot + Vec2{120, -300};
+        Press(slot);
+        MoveTo(slot, moved);
         EXPECT_NEAR(item->AnchoredPosition().x, -400 + 120 / s, 1e-3);
         EXPECT_NEAR(item->AnchoredPosition().y, 300 / s, 1e-3);
         // Out of the way of the hit test while it is carried.
         EXPECT_FALSE(item->Get<CanvasGroup>()->blocksRaycasts);
-        engine->Pointer(PointerAction::Up, VX(-400) + 120, VY(-860) - 300);
-        Frames();
+        Release(moved);
         EXPECT_EQ(item->AnchoredPosition(), (Vec2{-400, 0}));
         engine.reset();
     }

@@ -1,7 +1,7 @@
 // The inventory bar's slots, the pick-up routine and its popup, on the fixture room with the
 // game's own templates.
 
-#include "ItemFixture.h"
+#include "ItemRoom.h"
 #include "interaction/GotAnItem.h"
 
 namespace qm::test {
@@ -120,10 +120,10 @@ TEST_F(InventoryTest, TheBarStaysUsableWhileThePopupShows) {
     GameObject* canvas = Named("MainCanvas");
     PickUp(*canvas->Components().front(), "Meat", canvas, Named("Inventory"));
     Frames();
-    Press({-400, -860});
-    MoveTo({-400, -860}, {100, 100});
+    Press(Pixel({-400, -860}));
+    MoveTo(Pixel({-400, -860}), Pixel({100, 100}));
     EXPECT_NE(Named("ItemMeat")->AnchoredPosition(), (Vec2{-400, 0})) << "the item follows the finger";
-    ReleaseAt({100, 100});
+    Release(Pixel({100, 100}));
     Frames();
     EXPECT_EQ(Count("GotAnItem(Clone)"), 0) << "a drag from the bar closes the popup";
     EXPECT_EQ(Named("ItemMeat")->AnchoredPosition(), (Vec2{-400, 0}));
@@ -141,9 +141,9 @@ TEST_F(InventoryTest, ATapAnywhereOnThePopupClosesItEvenOnTheEnlargedItem) {
         PickUp(*canvas->Components().front(), "Meat", canvas, Named("Inventory"));
         Frames();
         // A drag on the popup moves nothing, and closes it too.
-        Press(r.tap);
-        MoveTo(r.tap, {100, 100});
-        ReleaseAt({100, 100});
+        Press(Pixel(r.tap));
+        MoveTo(Pixel(r.tap), Pixel({100, 100}));
+        Release(Pixel({100, 100}));
         Frames();
         EXPECT_EQ(Count("GotAnItem(Clone)"), 0);
         EXPECT_EQ(Named("ItemMeat")->AnchoredPosition(), (Vec2{-400, 0}));
@@ -151,7 +151,7 @@ TEST_F(InventoryTest, ATapAnywhereOnThePopupClosesItEvenOnTheEnlargedItem) {
 
         PickUp(*canvas->Components().front(), "Meat", canvas, Named("Inventory"));
         Frames();
-        Tap(r.tap);
+        Tap(Pixel(r.tap));
         EXPECT_EQ(Count("GotAnItem(Clone)"), 0);
         EXPECT_EQ(SlotsX(), (std::vector<float>{-400, -240}));
         engine.reset();

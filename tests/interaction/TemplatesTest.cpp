@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "ItemFixture.h"
+#include "ItemRoom.h"
 #include "interaction/GotAnItem.h"
 
 namespace qm::test {
@@ -31,7 +31,8 @@ TEST_F(ItemTest, EveryItemTemplateIsADraggable140SquareWithItsOwnArt) {
         EXPECT_EQ(image->sprite, "items/" + lower + ".svg");
         EXPECT_TRUE(std::filesystem::is_regular_file(engine->AssetPath("art/" + image->sprite)));
         // Found by the hit test, or it could never be dragged.
-        auto hits = engine->RaycastAll(engine->ToScreen(VX(item->WorldPosition().x), VY(item->WorldPosition().y)));
+        Vec2 p = Pixel({item->WorldPosition().x, item->WorldPosition().y});
+        auto hits = engine->RaycastAll(engine->ToScreen(p.x, p.y));
         EXPECT_EQ(hits.front(), item);
         engine->Destroy(item);
         Frames();

@@ -1,83 +1,34 @@
 // Level 2, the kitchen: the meat rule, the photo's lockout and the controller's subscription,
 // on the real scene; and the level played through by finger at a small screen.
 
-#include <filesystem>
-#include <memory>
 #include <string>
-
-#include <stdlib.h>
 
 #include <gtest/gtest.h>
 
-#include "app/Registries.h"
 #include "interaction/DragDrop.h"
 #include "platform/Animation.h"
-#include "platform/Engine.h"
-#include "support/TempFolder.h"
-#include "platform/Registry.h"
+#include "support/Game.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
 
-
-class Level2Test : public ::testing::Test {
+// The real Level2 scene on the game's own assets.
+class Level2Test : public HarnessTest {
 protected:
-    void SetUp() override { RegisterAll(registry); }
-    void TearDown() override { engine.reset(); }
+    void SetUp() override { RegisterGame(registry); }
     void Boot(int width = 1080, int height = 1920) {
-        engine = std::make_unique<Engine>(folder.Config("Level2", QM_SOURCE_DIR "/assets"), registry);
-        engine->Logger().sink = [](LogLevel, const std::string&) {};
-        engine->SetViewport(width, height);
-        engine->Boot();
-        Frames();
-    }
-    void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i) engine->Frame(1 / 60.);
+        Harness::Boot("Level2", {.width = width, .height = height, .assetsDir = QM_SOURCE_DIR "/assets"});
     }
 
-    Component* Level() const { return engine->Find("Level")->GetByTypeName("Level2"); }
-    FieldValue Field(const std::string& name) const { return registry.Find("Level2")->Field(name)->get(Level()); }
+    FieldValue Field(const std::string& name) const { return Harness::Field("Level2", name); }
     GameObject* Object(const std::string& field) const { return std::get<GameObject*>(Field(field)); }
-    void Call(const std::string& handler) {
-        engine->Guard(handler.c_str(), [&] { registry.Find("Level2")->Handler(handler)->call(Level(), {}); });
-    }
+    void Call(const std::string& handler) { Harness::Call("Level2", handler); }
     // The three things the meat changes, as "Meat3 DogHide Dog" active flags.
     std::string Room() const {
         std::string out;
         for (const char* f : {"Meat3", "DogHide", "Dog"}) out += Object(f)->ActiveSelf() ? '1' : '0';
         return out;
     }
-    int Count(const std::string& name) const {
-        int n = 0;
-        engine->ForEachObject([&](GameObject& o) { n += o.Name() == name; });
-        return n;
-    }
-
-    // By finger, at the centre of an object's on-screen rectangle.
-    Vec2 At(const GameObject& o) const {
-        Rect r = engine->ViewportRect(o);
-        return {r.x + r.w / 2, r.y + r.h / 2};
-    }
-    void Tap(Vec2 p) {
-        engine->Pointer(PointerAction::Down, p.x, p.y);
-        Frames();
-        engine->Pointer(PointerAction::Up, p.x, p.y);
-        Frames();
-    }
-    void Drag(Vec2 from, Vec2 to) {
-        engine->Pointer(PointerAction::Down, from.x, from.y);
-        Frames();
-        for (int i = 1; i <= 10; ++i) {
-            engine->Pointer(PointerAction::Move, from.x + (to.x - from.x) * i / 10, from.y + (to.y - from.y) * i / 10);
-            Frames();
-        }
-        engine->Pointer(PointerAction::Up, to.x, to.y);
-        Frames();
-    }
-
-    test::TempFolder folder;
-    Registry registry;
-    std::unique_ptr<Engine> engine;
 };
 
 TEST_F(Level2Test, OnlyTheMeatOnTheDropTargetBringsTheDogOut) {
@@ -160,27 +111,27 @@ TEST_F(Level2Test, OnlyTheActiveControllerListensToDrops) {
 // By finger on a half-size screen: every drag delta is scaled back into canvas units.
 TEST_F(Level2Test, PlayedByFingerToTheWinAndToTheGameOver) {
     Boot(540, 960);
-    Tap(At(*engine->Find("Meat")));
+    Tap(*engine->Find("Meat"));
     EXPECT_FALSE(engine->Find("Meat"));
     ASSERT_EQ(Count("GotAnItem(Clone)"), 1);
-    Tap({270, 480});  // the enlarged meat in the middle of the popup
+    Tap(Vec2{270, 480});  // the enlarged meat in the middle of the popup
     EXPECT_EQ(Count("GotAnItem(Clone)"), 0);
 
     GameObject* meat = engine->Find("ItemMeat");
     ASSERT_TRUE(meat);
     EXPECT_EQ(meat->AnchoredPosition(), (Vec2{-400, 0}));
-    Drag(At(*meat), At(*Object("DogHide")));
+    Drag(*meat, *Object("DogHide"));
     EXPECT_EQ(Room(), "101");
     EXPECT_FALSE(engine->Find("ItemMeat"));
 
-    Tap(At(*Object("Dog")));
+    Tap(*Object("Dog"));
     EXPECT_TRUE(Object("Win")->ActiveInScene());
 
     Boot(540, 960);
-    Tap(At(*engine->Find("Basket")));
+    Tap(*engine->Find("Basket"));
     EXPECT_TRUE(Object("GameOver")->ActiveInScene());
     EXPECT_FALSE(Object("Win")->ActiveInScene());
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

@@ -1,33 +1,18 @@
 #pragma once
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
-#include <stdlib.h>
-
-#include <gtest/gtest.h>
-
-#include "app/Registries.h"
+#include "flow/registry.h"
 #include "platform/Capture.h"
-#include "platform/Engine.h"
-#include "platform/Registry.h"
-#include "platform/Settings.h"
-#include "support/TempFolder.h"
+#include "platform/PlatformRegistry.h"
+#include "support/Harness.h"
+#include "support/Probes.h"
 
 namespace qm::test {
 
 namespace fs = std::filesystem;
-
-// Counts the taps that reach it, to see what the backdrop lets through.
-class TapCounter : public Component {
-public:
-    int taps = 0;
-    static void Describe(Describer<TapCounter>& d) { d.Handler("Hit", &TapCounter::Hit); }
-    void Hit() { ++taps; }
-};
 
 // A screen of any size whose pixels are a gradient; it notes when it was read.
 class FakeScreen : public Screen {
@@ -64,7 +49,7 @@ public:
 //     Menu          (Prefabs/Menu)
 //   Music           (Prefabs/Music)
 // Scene "Other": the same, with a second music object; scene "Silent": no music at all.
-class MenuTest : public ::testing::Test {
+class MenuTest : public HarnessTest {
 protected:
     static constexpr const char* kRoomButton = R"({"name": "RoomButton",
         "rect": {"anchor": [0, 0], "pos": [150, 150], "size": [200, 200]},
@@ -79,83 +64,20 @@ protected:
         return s + "]}";
     }
 
+    MenuTest() : HarnessTest({"Prefabs", "art", "audio"}) {}
     void SetUp() override {
         WriteScene("Room", Scene(true));
         WriteScene("Other", Scene(true));
         WriteScene("Silent", Scene(false));
-        RegisterAll(registry);
+        RegisterPlatform(registry);
+        RegisterFlow(registry);
         registry.Add<TapCounter>("TapCounter");
     }
-    void TearDown() override { engine.reset(); }
 
-    void WriteScene(const std::string& name, const std::string& text) { folder.Write("scenes/" + name + ".json", text); }
-    // A stored setting, as an earlier run left it.
-    void Store(const std::string& key, int value) {
-        Log log;
-        Settings s((dir / "data/settings.json").string(), log);
-        s.SetInt(key, value);
-        ASSERT_TRUE(s.Save());
-    }
-    // What a fresh launch would read back.
-    std::optional<int> Stored(const std::string& key) {
-        Log log;
-        Settings s((dir / "data/settings.json").string(), log);
-        if (!s.Has(key)) return std::nullopt;
-        return s.GetInt(key, 0);
-    }
+    // A fresh launch on the fake screen, as the player starts the game again.
+    Engine& Launch(const std::string& scene = "Room") { return Boot(scene, {.display = &screen}); }
 
-    Engine& Launch(const std::string& scene = "Room") {
-        engine.reset();
-        engine = std::make_unique<Engine>(folder.Config(scene), registry);
-        engine->Logger().echoLevel = LogLevel::Error;
-        engine->SetDisplay(&screen);
-        engine->Boot();
-        Frames();
-        return *engine;
-    }
-    void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i) engine->Frame(1 / 60.);
-    }
-    // Loads a scene as the game would and lets it start.
-    void Load(const std::string& scene) {
-        engine->LoadScene(scene);
-        Frames(2);
-    }
-
-    GameObject* Named(const std::string& name) const {
-        GameObject* hit = nullptr;
-        engine->ForEachObject([&](GameObject& o) { if (!hit && o.Name() == name && !o.Destroying()) hit = &o; });
-        return hit;
-    }
-    template <class T>
-    T* First() const {
-        T* hit = nullptr;
-        engine->ForEachObject([&](GameObject& o) { if (!hit) hit = o.Get<T>(); });
-        return hit;
-    }
-    // A tap at the centre of an object, through the event system, as a finger would.
-    void Tap(const std::string& name) {
-        GameObject* o = Named(name);
-        ASSERT_TRUE(o) << name;
-        Rect r = engine->ViewportRect(*o);
-        float x = r.x + r.w / 2, y = r.y + r.h / 2;
-        engine->Pointer(PointerAction::Down, x, y);
-        Frames();
-        engine->Pointer(PointerAction::Up, x, y);
-        Frames();
-    }
-    bool Logged(const std::string& text) const { return engine->Logger().Contains(text); }
-    int CountLines(const std::string& text) const {
-        int n = 0;
-        for (auto& line : engine->Logger().Tail()) n += line.find(text) != std::string::npos;
-        return n;
-    }
-
-    TempFolder folder{"Prefabs", "art", "audio"};
-    const fs::path& dir = folder.dir;
-    Registry registry;
     FakeScreen screen;
-    std::unique_ptr<Engine> engine;
 };
 
 }  // namespace qm::test

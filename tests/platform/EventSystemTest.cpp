@@ -1,4 +1,4 @@
-#include "Fixture.h"
+#include "support/Probes.h"
 
 namespace qm::test {
 namespace {
@@ -44,10 +44,6 @@ const char* kScene = R"({"objects": [
         {"type": "DragOnly", "Label": "grip"}]}]}
   ]}]})";
 
-// Canvas point to viewport pixels (1080 × 1920 viewport: scale 1, y down).
-float VX(float cx) { return 540 + cx; }
-float VY(float cy) { return 960 - cy; }
-
 class EventSystemTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -64,18 +60,8 @@ protected:
                 out.push_back(j);
         return out;
     }
-    void Drag(Vec2 fromCanvas, Vec2 toCanvas, int steps = 10) {
-        engine->Pointer(PointerAction::Down, VX(fromCanvas.x), VY(fromCanvas.y));
-        Frames();
-        for (int i = 1; i <= steps; ++i) {
-            float t = float(i) / steps;
-            engine->Pointer(PointerAction::Move, VX(fromCanvas.x + (toCanvas.x - fromCanvas.x) * t),
-                            VY(fromCanvas.y + (toCanvas.y - fromCanvas.y) * t));
-            Frames();
-        }
-        engine->Pointer(PointerAction::Up, VX(toCanvas.x), VY(toCanvas.y));
-        Frames();
-    }
+    // From one canvas point to another, on the 1080 × 1920 viewport.
+    void DragCanvas(Vec2 from, Vec2 to) { Drag(Pixel(from), Pixel(to)); }
 };
 
 TEST_F(EventSystemTest, TapsReachTheInnermostHandlerUnderTheFinger) {
@@ -93,20 +79,21 @@ TEST_F(EventSystemTest, TapsReachTheInnermostHandlerUnderTheFinger) {
     };
     for (auto& r : rows) {
         journal.clear();
-        Tap(VX(r.canvas.x), VY(r.canvas.y));
+        Tap(Pixel(r.canvas));
         EXPECT_EQ(Events(), r.expected) << r.where;
     }
 }
 
 TEST_F(EventSystemTest, HitQueryListsEveryElementFrontMostFirst) {
-    auto hits = engine->RaycastAll(engine->ToScreen(VX(300), VY(-700)));
+    Vec2 p = Pixel({300, -700});
+    auto hits = engine->RaycastAll(engine->ToScreen(p.x, p.y));
     std::vector<std::string> names;
     for (auto* h : hits) names.push_back(h->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"Inner", "Target", "Floor"}));
 }
 
 TEST_F(EventSystemTest, DropReachesTheTargetBeforeDragEndReachesTheItem) {
-    Drag({-400, -700}, {300, -700});
+    DragCanvas({-400, -700}, {300, -700});
     auto ev = Events();
     ASSERT_GE(ev.size(), 4u);
     EXPECT_EQ(ev.front(), "item:down");
@@ -116,7 +103,7 @@ TEST_F(EventSystemTest, DropReachesTheTargetBeforeDragEndReachesTheItem) {
 }
 
 TEST_F(EventSystemTest, DragDeltasAddUpToTheWholeMovement) {
-    Drag({-400, -700}, {-100, -700});  // 30 px steps: the first crosses the threshold
+    DragCanvas({-400, -700}, {-100, -700});  // 30 px steps: the first crosses the threshold
     int total = 0, drags = 0;
     for (auto& e : Events())
         if (e.rfind("item:drag ", 0) == 0) {
@@ -128,39 +115,36 @@ TEST_F(EventSystemTest, DragDeltasAddUpToTheWholeMovement) {
 }
 
 TEST_F(EventSystemTest, ReleaseOverFloorDropsNothing) {
-    Drag({-400, -700}, {0, 800});
+    DragCanvas({-400, -700}, {0, 800});
     for (auto& e : Events()) EXPECT_EQ(e.find("drop"), std::string::npos) << e;
     EXPECT_EQ(Events().back(), "item:end");
 }
 
 TEST_F(EventSystemTest, ClickNeedsReleaseOverThePressedButton) {
-    Drag({0, 0}, {0, 800});  // no drag handler: the press stays, but the release is elsewhere
+    DragCanvas({0, 0}, {0, 800});  // no drag handler: the press stays, but the release is elsewhere
     EXPECT_TRUE(Events().empty());
     journal.clear();
-    Drag({0, 0}, {100, 100});  // wobble within the button still clicks
+    DragCanvas({0, 0}, {100, 100});  // wobble within the button still clicks
     EXPECT_EQ(Events(), (std::vector<std::string>{"panel:click"}));
 }
 
 TEST_F(EventSystemTest, DraggingSomethingInsideAButtonCancelsItsClick) {
-    Drag({-300, -300}, {-250, -300});
+    DragCanvas({-300, -300}, {-250, -300});
     EXPECT_EQ(Events().front(), "grip:begin");
     EXPECT_EQ(Events().back(), "grip:end");
     for (auto& e : Events()) EXPECT_NE(e, "handle:click");
 }
 
 TEST_F(EventSystemTest, ASmallWobbleIsNotADrag) {
-    engine->Pointer(PointerAction::Down, VX(-400), VY(-700));
-    Frames();
-    engine->Pointer(PointerAction::Move, VX(-397), VY(-700));
-    Frames();
-    engine->Pointer(PointerAction::Up, VX(-397), VY(-700));
-    Frames();
+    Press(Pixel({-400, -700}));
+    MoveTo(Pixel({-400, -700}), Pixel({-397, -700}), 1);
+    Release(Pixel({-397, -700}));
     EXPECT_EQ(Events(), (std::vector<std::string>{"item:down"}));
 }
 
 TEST_F(EventSystemTest, HitTestsFollowTheScaleFactor) {
     engine->SetViewport(540, 960);  // half size: canvas (0, 0) is at (270, 480)
-    Tap(270, 480);
+    Tap(Vec2{270, 480});
     EXPECT_EQ(Events(), (std::vector<std::string>{"panel:click"}));
     Rect r = engine->ViewportRect(*Named("Panel"));
     EXPECT_FLOAT_EQ(r.w, 300);

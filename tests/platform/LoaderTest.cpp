@@ -1,4 +1,4 @@
-#include "Fixture.h"
+#include "support/Probes.h"
 
 namespace qm::test {
 namespace {

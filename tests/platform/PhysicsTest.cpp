@@ -1,4 +1,4 @@
-#include "Fixture.h"
+#include "support/Probes.h"
 #include "platform/Physics.h"
 
 namespace qm::test {

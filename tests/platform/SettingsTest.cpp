@@ -6,21 +6,17 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
+#include "support/TempFolder.h"
 
 namespace qm::test {
 namespace {
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("qm-settings-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        path = (dir / "settings.json").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
-    std::string path;
+    SettingsTest() { std::filesystem::create_directories(dir); }
+    TempFolder folder;
+    const std::filesystem::path dir = folder.dir / "data";
+    std::string path = (dir / "settings.json").string();
     Log log;
 };
 

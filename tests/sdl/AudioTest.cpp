@@ -1,7 +1,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "../platform/Fixture.h"
+#include "support/Probes.h"
 #include "platform/Audio.h"
 #include "platform/sdl/MixerAudio.h"
 

@@ -1,6 +1,6 @@
 #include <sstream>
 
-#include "../platform/Fixture.h"
+#include "support/Probes.h"
 #include "platform/DrawList.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/Window.h"
@@ -86,8 +86,7 @@ TEST_F(DrawListTest, DrawsActiveObjectsInTreeOrderThenPersistentOnes) {
 TEST_F(DrawListTest, FoldsDisplayAlphaAndPressedShadeIntoTheColourOnly) {
     auto* back = Named("Back")->Get<Image>();
     back->SetAlpha(0.5f);
-    engine->Pointer(PointerAction::Down, 420, 780);  // on Knob
-    Frames();
+    Press(Vec2{420, 780});  // on Knob
     DrawList pressed = BuildDrawList(*engine);
     EXPECT_EQ(Describe(pressed.front()), "fill 10,20,30,128 @270,480 540x960");
     EXPECT_EQ(Describe(pressed[5]), "fill 160,80,40,255 @420,780 100x100");

@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/Ui.h"
 #include "platform/sdl/Png.h"
+#include "support/TempFolder.h"
 
 namespace qm {
 namespace {
@@ -23,14 +24,10 @@ const char* kTitle = R"({"objects": [{"name": "MainCanvas", "rect": {"stretch": 
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("qm-game-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         Write("assets/scenes/Title.json", kTitle);
         Write("assets/art/blue.svg",
               R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="#2040e0"/></svg>)");
     }
-    void TearDown() override { fs::remove_all(root); }
     void Write(const std::string& relative, const std::string& text) {
         fs::create_directories((root / relative).parent_path());
         std::ofstream(root / relative) << text;
@@ -58,7 +55,8 @@ protected:
         const uint8_t* p = image.pixels.data() + (static_cast<size_t>(y) * image.width + x) * 3;
         return {p[0], p[1], p[2], 255};
     }
-    fs::path root;
+    test::TempFolder folder;
+    const fs::path& root = folder.dir;
 };
 
 const Color32 kRed{220, 30, 30, 255}, kBlue{0x20, 0x40, 0xe0, 255}, kGreen{30, 200, 60, 255};

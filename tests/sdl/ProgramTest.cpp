@@ -10,6 +10,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Paths.h"
+#include "support/TempFolder.h"
 
 namespace qm {
 namespace {
@@ -35,14 +36,8 @@ Result RunGame(const std::string& args, const fs::path& cwd) {
 
 class ProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("qm-program-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    test::TempFolder folder;
+    const fs::path& dir = folder.dir;
 };
 
 TEST_F(ProgramTest, FlagsThatStopBeforeTheGame) {
@@ -144,15 +139,14 @@ TEST(PathsTest, UserFoldersFollowXdgAndTheDataDirFlag) {
 }
 
 TEST(PathsTest, FindsAssetsBesideTheBinaryOnly) {
-    fs::path dir = fs::temp_directory_path() / ("qm-assets-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    test::TempFolder folder;
+    const fs::path& dir = folder.dir;
     fs::create_directories(dir / "bin");
     fs::create_directories(dir / "share/quillmoor/scenes");
     std::vector<std::string> tried;
     EXPECT_EQ(FindAssets((dir / "bin").string(), tried), fs::canonical(dir / "share/quillmoor").string());
     fs::create_directories(dir / "bin/assets/scenes");  // the build tree's layout comes first
     EXPECT_EQ(FindAssets((dir / "bin").string(), tried), fs::canonical(dir / "bin/assets").string());
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -8,33 +8,18 @@
 #include "platform/sdl/Png.h"
 #include "platform/sdl/Sprites.h"
 #include "platform/sdl/Window.h"
+#include "support/TempFolder.h"
 
 namespace qm {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() {
-        path = fs::temp_directory_path() / ("qm-sdl-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    void Write(const std::string& relative, const std::string& text) const {
-        fs::create_directories((path / relative).parent_path());
-        std::ofstream(path / relative) << text;
-    }
-    fs::path path;
-};
-
 TEST(SpriteCache, RasterisesOnlyWhenTheDrawnSizeChanges) {
-    TempDir art;
+    test::TempFolder art;  // the SVGs go straight under its assets/
     art.Write("box.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50"><rect width="100" height="50" fill="#d9534f"/></svg>)");
     Window window(WindowOptions{true, false, 64, 64, ""});
-    SpriteCache cache(window.Sdl(), art.path.string());
+    SpriteCache cache(window.Sdl(), (art.dir / "assets").string());
     Log log;
     log.echoLevel = LogLevel::Error;
     auto get = [&](int w, int h, uint64_t serial, bool mayStandIn = false) {
@@ -66,11 +51,11 @@ TEST(SpriteCache, RasterisesOnlyWhenTheDrawnSizeChanges) {
 }
 
 TEST(SpriteCache, UnusableSpritesAreLoggedOnceByNameAndNotDrawn) {
-    TempDir art;
+    test::TempFolder art;  // the SVGs go straight under its assets/
     art.Write("broken.svg", "<svg this is not");
     art.Write("../secret.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"/>)");
     Window window(WindowOptions{true, false, 64, 64, ""});
-    SpriteCache cache(window.Sdl(), art.path.string());
+    SpriteCache cache(window.Sdl(), (art.dir / "assets").string());
     Log log;
     log.sink = [](LogLevel, const std::string&) {};
     struct Case {

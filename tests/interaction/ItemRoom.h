@@ -1,22 +1,13 @@
 #pragma once
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include <stdlib.h>
-
-#include <gtest/gtest.h>
-
-#include "support/TempFolder.h"
-
-#include "app/Registries.h"
 #include "interaction/DragDrop.h"
 #include "interaction/PickUp.h"
-#include "platform/Engine.h"
-#include "platform/Registry.h"
+#include "interaction/registry.h"
+#include "platform/PlatformRegistry.h"
 #include "platform/Ui.h"
+#include "support/Harness.h"
 
 namespace qm::test {
 
@@ -66,76 +57,26 @@ inline const char* kRoom = R"({"objects": [
     {"name": "Inventory", "rect": {"pos": [0, -860], "size": [1080, 200]}, "components": [{"type": "Image"}]}]},
   {"name": "Rules", "components": [{"type": "DropRecorder"}]}]})";
 
-// The game's own templates and art with a scene of the test's, on throw-away folders.
-class ItemTest : public ::testing::Test {
+// The game's own templates and art with the fixture room or a scene of the test's.
+class ItemTest : public HarnessTest {
 protected:
+    ItemTest() : HarnessTest({"Prefabs", "art"}) {}
     void SetUp() override {
-        RegisterAll(registry);
+        RegisterPlatform(registry);
+        RegisterInteraction(registry);
         registry.Add<DropRecorder>("DropRecorder");
         DropRecorder::journal = &journal;
         DropRecorder::slots = &slots;
     }
     void TearDown() override {
-        engine.reset();
+        HarnessTest::TearDown();
         DropRecorder::journal = nullptr;
         DropRecorder::slots = nullptr;
     }
 
     void Boot(const std::string& sceneJson, int viewportWidth = 1080, int viewportHeight = 1920) {
-        folder.Write("scenes/Fixture.json", sceneJson);
-        engine = std::make_unique<Engine>(folder.Config("Fixture"), registry);
-        engine->Logger().sink = [](LogLevel, const std::string&) {};
-        engine->SetViewport(viewportWidth, viewportHeight);
-        engine->Boot();
-        Frames();
-    }
-    void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i) engine->Frame(1 / 60.);
-    }
-    GameObject* Named(const std::string& name) const {
-        GameObject* hit = nullptr;
-        engine->ForEachObject([&](GameObject& o) {
-            if (!hit && o.Name() == name) hit = &o;
-        });
-        return hit;
-    }
-    int Count(const std::string& name) const {
-        int n = 0;
-        engine->ForEachObject([&](GameObject& o) { n += o.Name() == name; });
-        return n;
-    }
-    std::vector<std::string> ChildNames(const std::string& parent) const {
-        std::vector<std::string> out;
-        for (auto& c : Named(parent)->Children()) out.push_back(c->Name());
-        return out;
-    }
-
-    // Canvas point to viewport pixels (top-left origin, y down).
-    float VX(float cx) const { return engine->ViewportWidth() / 2.f + cx * engine->ScaleFactor(); }
-    float VY(float cy) const { return engine->ViewportHeight() / 2.f - cy * engine->ScaleFactor(); }
-
-    void Tap(Vec2 canvas) {
-        engine->Pointer(PointerAction::Down, VX(canvas.x), VY(canvas.y));
-        Frames();
-        engine->Pointer(PointerAction::Up, VX(canvas.x), VY(canvas.y));
-        Frames();
-    }
-    void Press(Vec2 canvas) {
-        engine->Pointer(PointerAction::Down, VX(canvas.x), VY(canvas.y));
-        Frames();
-    }
-    // Ten moves, one frame each, as a finger would.
-    void MoveTo(Vec2 from, Vec2 to) {
-        for (int i = 1; i <= 10; ++i) {
-            float t = i / 10.f;
-            engine->Pointer(PointerAction::Move, VX(from.x + (to.x - from.x) * t), VY(from.y + (to.y - from.y) * t));
-            Frames();
-        }
-    }
-    // One frame: the release, the drop and the end-of-frame destruction it may ask for.
-    void ReleaseAt(Vec2 canvas) {
-        engine->Pointer(PointerAction::Up, VX(canvas.x), VY(canvas.y));
-        engine->Frame(1 / 60.);
+        WriteScene("Fixture", sceneJson);
+        Harness::Boot("Fixture", {.width = viewportWidth, .height = viewportHeight});
     }
 
     // The pick-up routine as a level runs it, with its popup closed again.
@@ -149,9 +90,6 @@ protected:
         Frames();
     }
 
-    TempFolder folder{"Prefabs", "art"};
-    Registry registry;
-    std::unique_ptr<Engine> engine;
     std::vector<std::string> journal;
     std::vector<float> slots;
 };

@@ -1,15 +1,10 @@
 #pragma once
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "platform/Engine.h"
 #include "platform/PlatformRegistry.h"
 #include "platform/Ui.h"
-#include "support/TempFolder.h"
+#include "support/Harness.h"
 
 namespace qm::test {
 
@@ -61,53 +56,41 @@ public:
     void OnEndDrag(PointerEventData&) override { Note("end"); }
 };
 
-inline void RegisterTestTypes(Registry& r) {
-    RegisterPlatform(r);
+// Counts the button presses that reach it, to see what a panel or an ad lets through.
+class TapCounter : public Component {
+public:
+    int taps = 0;
+    static void Describe(Describer<TapCounter>& d) { d.Handler("Hit", &TapCounter::Hit); }
+    void Hit() { ++taps; }
+};
+
+inline void RegisterProbes(Registry& r) {
     r.Add<Probe>("Probe");
     r.Add<DropSink>("DropSink");
     r.Add<DragOnly>("DragOnly");
+    r.Add<TapCounter>("TapCounter");
 }
 
-// An engine on a throw-away assets and data folder; scenes and templates are written by the test.
-class EngineTest : public ::testing::Test {
+// The engine alone with the probes, on scenes the test writes; what the probes hear goes to
+// `journal`.
+class EngineTest : public HarnessTest {
 protected:
     void SetUp() override {
-        RegisterTestTypes(registry);
+        RegisterPlatform(registry);
+        RegisterProbes(registry);
         Probe::journal = &journal;
     }
     void TearDown() override {
-        engine.reset();
+        HarnessTest::TearDown();
         Probe::journal = nullptr;
     }
-    void Write(const std::string& relative, const std::string& text) { folder.Write(relative, text); }
-    // Writes scenes/NAME.json and boots on it.
+    // Writes scenes/NAME.json and boots on it, before its first frame.
     Engine& Boot(const std::string& sceneJson, const std::string& name = "Title") {
-        Write("scenes/" + name + ".json", sceneJson);
-        engine = std::make_unique<Engine>(folder.Config(name), registry);
-        engine->Logger().sink = [](LogLevel, const std::string&) {};  // the tail is enough
-        engine->Boot();
-        return *engine;
-    }
-    void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60);
-    }
-    GameObject* Named(const std::string& n) {
-        GameObject* hit = nullptr;
-        engine->ForEachObject([&](GameObject& o) { if (!hit && o.Name() == n) hit = &o; });
-        return hit;
-    }
-    // Press and release at a viewport point (top-left origin), one frame each.
-    void Tap(float x, float y) {
-        engine->Pointer(PointerAction::Down, x, y);
-        Frames();
-        engine->Pointer(PointerAction::Up, x, y);
-        Frames();
+        WriteScene(name, sceneJson);
+        return Harness::Boot(name, {.frames = 0});
     }
 
-    TempFolder folder;
     const std::filesystem::path& root = folder.dir;
-    Registry registry;
-    std::unique_ptr<Engine> engine;
     std::vector<std::string> journal;
 };
 
