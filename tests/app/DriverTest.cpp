@@ -32,7 +32,7 @@ public:
     }
 };
 
-// The fixture assets (tests/fixtures/driver), in canvas units, drawn back to front:
+// The fixture assets (tests/app/fixtures/driver), in canvas units, drawn back to front:
 //
 //   MainCanvas
 //   ├── Backdrop  full screen, no handler
@@ -52,7 +52,7 @@ public:
 class DriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        options.assetsDir = QM_SOURCE_DIR "/tests/fixtures/driver";
+        options.assetsDir = QM_SOURCE_DIR "/tests/app/fixtures/driver";
         options.dataDir = (dir / "data").string();
         options.cacheDir = (dir / "cache").string();
         options.headless = true;
