@@ -3,7 +3,7 @@
 set -eu
 packages="build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev \
 librsvg2-dev libcairo2-dev libbox2d-dev nlohmann-json3-dev libpng-dev libgtest-dev \
-fonts-dejavu-core fonts-quicksand"
+libgmock-dev fonts-dejavu-core fonts-quicksand"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
