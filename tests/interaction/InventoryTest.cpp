@@ -63,7 +63,7 @@ TEST_F(InventoryTest, ADestroyedItemLeavesItsGapUntilTheEndOfTheFrame) {
 TEST_F(InventoryTest, PickUpShowsThePopupAndAddsTheNamedItem) {
     Boot(kRoom);
     GameObject* canvas = Named("MainCanvas");
-    PickUp(*canvas->Components().front(), "Meat", canvas, Named("Inventory"));
+    PickUpShowing("Meat");
 
     GameObject* popup = canvas->Children().back().get();
     EXPECT_EQ(popup->Name(), "GotAnItem(Clone)");
@@ -81,7 +81,7 @@ TEST_F(InventoryTest, PickUpShowsThePopupAndAddsTheNamedItem) {
     EXPECT_EQ(Named("ItemMeat")->LocalScale(), (Vec3{1, 1, 1}));
 
     // Tapping again neither checks nor refuses: a second popup, a second item.
-    PickUp(*canvas->Components().front(), "Meat", canvas, Named("Inventory"));
+    PickUpShowing("Meat");
     EXPECT_EQ(Count("GotAnItem(Clone)"), 2);
     EXPECT_EQ(ChildNames("Inventory"), (Names{"ItemMeat", "ItemMeat"}));
     EXPECT_EQ(SlotsX(), (std::vector<float>{-400, -240}));
@@ -117,8 +117,7 @@ TEST_F(InventoryTest, PickUpStopsAtTheStepThatLacksSomethingAndLeavesNoStrayClon
 // the drag closes it, since the player has moved on.
 TEST_F(InventoryTest, TheBarStaysUsableWhileThePopupShows) {
     Boot(kRoom);
-    GameObject* canvas = Named("MainCanvas");
-    PickUp(*canvas->Components().front(), "Meat", canvas, Named("Inventory"));
+    PickUpShowing("Meat");
     Frames();
     Press(Pixel({-400, -860}));
     MoveTo(Pixel({-400, -860}), Pixel({100, 100}));
@@ -137,8 +136,7 @@ TEST_F(InventoryTest, ATapAnywhereOnThePopupClosesItEvenOnTheEnlargedItem) {
     for (auto& r : rows) {
         SCOPED_TRACE(r.where);
         Boot(kRoom);
-        GameObject* canvas = Named("MainCanvas");
-        PickUp(*canvas->Components().front(), "Meat", canvas, Named("Inventory"));
+        PickUpShowing("Meat");
         Frames();
         // A drag on the popup moves nothing, and closes it too.
         Press(Pixel(r.tap));
@@ -149,7 +147,7 @@ TEST_F(InventoryTest, ATapAnywhereOnThePopupClosesItEvenOnTheEnlargedItem) {
         EXPECT_EQ(Named("ItemMeat")->AnchoredPosition(), (Vec2{-400, 0}));
         EXPECT_TRUE(journal.empty());
 
-        PickUp(*canvas->Components().front(), "Meat", canvas, Named("Inventory"));
+        PickUpShowing("Meat");
         Frames();
         Tap(Pixel(r.tap));
         EXPECT_EQ(Count("GotAnItem(Clone)"), 0);

@@ -79,10 +79,14 @@ protected:
         Harness::Boot("Fixture", {.width = viewportWidth, .height = viewportHeight});
     }
 
-    // The pick-up routine as a level runs it, with its popup closed again.
+    // The pick-up routine as a level runs it; its popup stays up.
+    void PickUpShowing(const std::string& word) {
+        GameObject* canvas = Named("MainCanvas");
+        PickUp(*canvas->Components().front(), word, canvas, Named("Inventory"));
+    }
+    // The same, with its popup closed again.
     void PickUpQuietly(const std::string& word) {
-        Ref<GameObject> canvas(Named("MainCanvas")), bar(Named("Inventory"));
-        PickUp(*Named("MainCanvas")->Components().front(), word, canvas, bar);
+        PickUpShowing(word);
         while (GameObject* popup = Named("GotAnItem(Clone)")) {
             popup->SetName("closed");
             engine->Destroy(popup);

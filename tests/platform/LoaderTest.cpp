@@ -36,10 +36,8 @@ TEST_F(LoaderTest, BadDataIsReportedWithFileAndPathAndTheRestStillLoads) {
     };
     for (auto& r : rows) {
         engine.reset();
-        Engine& e = Boot(std::string(r.text));
-        bool found = false;
-        for (auto& line : e.Logger().Tail()) found = found || line.find(r.error) != std::string::npos;
-        EXPECT_TRUE(found) << "expected an error containing: " << r.error << "\nfor: " << r.text;
+        Boot(std::string(r.text));
+        EXPECT_TRUE(Logged(r.error)) << "expected an error containing: " << r.error << "\nfor: " << r.text;
     }
     // What could be built was built.
     engine.reset();

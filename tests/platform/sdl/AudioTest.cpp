@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 
 #include "support/Probes.h"
 #include "platform/Audio.h"
@@ -30,53 +31,58 @@ void WriteWav(const std::filesystem::path& file) {
     out.write(silence.data(), samples);
 }
 
-class AudioTest : public EngineTest {};
+class AudioTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    // The mixer on the folder's audio/, plugged into the booted engine; the test's music object.
+    AudioSource& PlugIn() {
+        audio = std::make_unique<MixerAudio>((root / "assets/audio").string());
+        engine->SetAudio(audio.get());
+        audio->SetLog(&engine->Logger());
+        return *Named("Music")->Get<AudioSource>();
+    }
+    // Goes after the engine (TearDown), which the sources on it may still reach.
+    std::unique_ptr<MixerAudio> audio;
+};
 
 TEST_F(AudioTest, MinimisingHoldsTheMusicAndRestoringResumesOnlyIfItStillPlays) {
-    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::filesystem::create_directories(root / "assets/audio");
     WriteWav(root / "assets/audio/tone.wav");
     Boot(R"({"objects": [{"name": "Music", "components": [{"type": "AudioSource", "clip": "tone.wav"}]}]})");
-    MixerAudio audio((root / "assets/audio").string());
-    ASSERT_EQ(audio.SilentReason(), "");
-    engine->SetAudio(&audio);
-    audio.SetLog(&engine->Logger());
-    auto* source = Named("Music")->Get<AudioSource>();
+    AudioSource* source = &PlugIn();
+    ASSERT_EQ(audio->SilentReason(), "");
 
     source->Play();
-    EXPECT_TRUE(audio.Audible());
-    audio.Suspend(true);
-    EXPECT_FALSE(audio.Audible());
-    audio.Suspend(false);
-    EXPECT_TRUE(audio.Audible());
+    EXPECT_TRUE(audio->Audible());
+    audio->Suspend(true);
+    EXPECT_FALSE(audio->Audible());
+    audio->Suspend(false);
+    EXPECT_TRUE(audio->Audible());
 
-    audio.Suspend(true);
+    audio->Suspend(true);
     source->Pause();  // the player switched the music off meanwhile
-    audio.Suspend(false);
-    EXPECT_FALSE(audio.Audible());
+    audio->Suspend(false);
+    EXPECT_FALSE(audio->Audible());
     EXPECT_EQ(source->State(), AudioState::Paused);
 
     source->Play();
-    EXPECT_TRUE(audio.Audible());
+    EXPECT_TRUE(audio->Audible());
     engine.reset();  // the source goes and takes the music with it
-    EXPECT_FALSE(audio.Audible());
+    EXPECT_FALSE(audio->Audible());
 }
 
 TEST_F(AudioTest, AClipThatCannotPlayIsReportedOnceAndTheSourceKeepsItsState) {
-    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
     Boot(R"({"objects": [{"name": "Music", "components": [{"type": "AudioSource", "clip": "../../etc/passwd"}]}]})");
-    MixerAudio audio((root / "assets/audio").string());
-    engine->SetAudio(&audio);
-    audio.SetLog(&engine->Logger());
-    auto* source = Named("Music")->Get<AudioSource>();
+    AudioSource* source = &PlugIn();
     source->Play();
     source->Stop();
     source->Play();
     EXPECT_EQ(source->State(), AudioState::Playing);
-    EXPECT_FALSE(audio.Audible());
-    int lines = 0;
-    for (auto& l : engine->Logger().Tail()) lines += l.find("not a file under audio/") != std::string::npos;
-    EXPECT_EQ(lines, 1);
+    EXPECT_FALSE(audio->Audible());
+    EXPECT_EQ(CountLines("not a file under audio/"), 1);
     engine.reset();  // before the device it plays on
 }
 
