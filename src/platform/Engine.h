@@ -1,6 +1,5 @@
 #pragma once
 #include <functional>
-#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,10 +10,12 @@
 
 #include "Capture.h"
 #include "Component.h"
+#include "EventSystem.h"
 #include "GameObject.h"
 #include "Log.h"
 #include "Random.h"
 #include "Registry.h"
+#include "Scheduler.h"
 #include "Settings.h"
 
 namespace qm {
@@ -38,8 +39,6 @@ struct EngineConfig {
     std::string firstScene = "Title";
     uint64_t seed = 0;
 };
-
-enum class PointerAction { Down, Move, Up };
 
 // The whole running game: scene tree, frame loop, event system and services.
 class Engine {
@@ -86,11 +85,11 @@ public:
     void StopCoroutines(GameObject& owner);
 
     // Input: viewport pixels, origin top-left, y down (as windows and scripts speak).
-    void Pointer(PointerAction action, float x, float y);
+    void Pointer(PointerAction action, float x, float y) { events->Queue(action, ToScreen(x, y)); }
     void BackKey() { backKeyQueued = true; }
     bool BackKeyDown() const { return backKeyDown; }
     // Every UI element under a screen point (y up), front-most first.
-    std::vector<GameObject*> RaycastAll(Vec2 screen) const;
+    std::vector<GameObject*> RaycastAll(Vec2 screen) const { return events->RaycastAll(screen); }
     Vec2 ToScreen(float viewportX, float viewportY) const { return {viewportX, viewportHeight - viewportY}; }
     // The on-screen rectangle of an element, in viewport pixels (origin top-left, y down).
     Rect ViewportRect(const GameObject& o) const;
@@ -130,49 +129,25 @@ public:
     void ReportError(const char* what, std::exception_ptr e);
 
     // Kept for the driver: the pointer's state.
-    bool PointerHeld() const { return pointer.held; }
+    bool PointerHeld() const { return events->PointerHeld(); }
     // What is being dragged right now, if anything.
-    GameObject* DraggedObject() const { return pointer.dragging ? pointer.dragTarget.Get() : nullptr; }
+    GameObject* DraggedObject() const { return events->DraggedObject(); }
 
 private:
     friend class GameObject;
     friend class SceneBuilder;
-
-    struct RoutineSlot {
-        Ref<Component> owner;
-        GameObject* object;
-        Routine routine;
-        long long registeredFrame = 0;
-        double deadline = 0;
-        bool stopped = false;
-    };
-    struct PointerState {
-        bool held = false;
-        bool dragging = false;
-        bool clickEligible = false;
-        Vec2 pressPosition, lastPosition;
-        Ref<GameObject> pressTarget, dragTarget;
-    };
-    struct QueuedPointer {
-        PointerAction action;
-        Vec2 screen;
-    };
 
     void RefreshActivation(GameObject& root);
     void NotifyEnabled(GameObject& o);
     void WakeComponent(Component& c);
     void NotifyDisabled(GameObject& o);
     void DestroyNow(GameObject& o);
-    void TearDown(GameObject& root);  // a whole tree goes: OnDisable, OnDestroy, freed
-    void ScheduleRoutine(RoutineSlot& slot);
-    void ResumeRoutines(bool endOfFrame);
-    void SweepRoutines();
+    void TearDown(GameObject& root);  // every child of root goes now, as DestroyNow does
     void RunStarts();
     void RunUpdates();
     void RunAnimations(double dt);
     void RunDestroys();
     void ApplySceneLoad();
-    void ProcessPointer(const QueuedPointer& p);
     std::unique_ptr<GameObject> MakeRoot(const std::string& name);
 
     EngineConfig config;
@@ -194,16 +169,14 @@ private:
     std::map<std::string, std::unique_ptr<Template>> templates;
     std::vector<Ref<Component>> pendingStart;
     std::vector<Ref<GameObject>> pendingDestroy;
-    std::list<RoutineSlot> routines;
     bool quitRequested = false;
+    std::unique_ptr<EventSystem> events;
+    std::unique_ptr<RoutineScheduler> scheduler;
 
     double time = 0, deltaTime = 0;
     long long frameCount = 0;
-    bool inEndOfFramePhase = false;
 
     int viewportWidth = 1080, viewportHeight = 1920;
-    std::vector<QueuedPointer> pointerQueue;
-    PointerState pointer;
     bool backKeyQueued = false, backKeyDown = false;
 };
 

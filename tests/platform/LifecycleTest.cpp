@@ -23,11 +23,28 @@ public:
     }
 };
 
+// A routine suspended for good, whose frame holds a local that notes, when the frame is freed,
+// whether the component that started it still exists.
+class Holder : public Component {
+public:
+    static void Describe(Describer<Holder>&) {}
+    struct Local {
+        Ref<Component> owner;
+        ~Local() { Probe::journal->push_back(std::string("frame freed, owner ") + (owner ? "there" : "gone")); }
+    };
+    void Start() override { StartCoroutine(Run()); }
+    Routine Run() {
+        Local local{this};
+        co_await Wait::seconds(1e9);
+    }
+};
+
 class LifecycleTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         registry.Add<Ticker>("Ticker");
+        registry.Add<Holder>("Holder");
     }
 };
 
@@ -106,6 +123,23 @@ TEST_F(LifecycleTest, RoutinesStopWithTheirObject) {
         if (!destroy) Named("T")->SetActive(true);  // does not bring the old routine back
         Frames(40);
         EXPECT_EQ(journal, (std::vector<std::string>{"first step @1"})) << (destroy ? "destroyed" : "deactivated");
+        journal.clear();
+        engine.reset();
+    }
+}
+
+TEST_F(LifecycleTest, ARoutineFrameIsFreedBeforeItsComponent) {
+    Write("scenes/Next.json", R"({"objects": []})");
+    enum class How { Destroy, SceneLoad, EngineGoes };
+    for (How how : {How::Destroy, How::SceneLoad, How::EngineGoes}) {
+        Engine& e = Boot(R"({"objects": [{"name": "H", "components": [{"type": "Holder"}]}]})");
+        Frames(2);
+        ASSERT_TRUE(journal.empty());
+        if (how == How::Destroy) e.Destroy(Named("H"));
+        if (how == How::SceneLoad) e.LoadScene("Next");
+        if (how == How::EngineGoes) engine.reset();
+        else Frames();
+        EXPECT_EQ(journal, (std::vector<std::string>{"frame freed, owner there"})) << int(how);
         journal.clear();
         engine.reset();
     }
