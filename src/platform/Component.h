@@ -62,6 +62,7 @@ protected:
     GameObject* Find(const std::string& name) const;  // active objects only
     const Template* LoadTemplate(const std::string& resourcePath) const;
     GameObject* Instantiate(const Template& t) const;
+    GameObject* InstantiateUnder(const Template& t, GameObject& parent, Vec3 localPosition, Vec3 localScale = {1, 1, 1}) const;
     void Destroy(GameObject* object) const;
     void DontDestroyOnLoad(GameObject* object) const;
     void StartCoroutine(Routine routine);

@@ -172,16 +172,9 @@ void Engine::NotifyDisabled(GameObject& o) {
 // --- tree ---
 
 GameObject* Engine::Find(const std::string& name) const {
-    std::function<GameObject*(GameObject&)> walk = [&](GameObject& o) -> GameObject* {
-        for (auto& c : o.Children()) {
-            if (!c->ActiveInScene()) continue;
-            if (c->Name() == name) return c.get();
-            if (auto* hit = walk(*c)) return hit;
-        }
-        return nullptr;
-    };
-    if (auto* hit = walk(*sceneRoot)) return hit;
-    return walk(*persistentRoot);
+    auto accept = [&](const GameObject& o) { return o.Name() == name && o.ActiveInScene(); };
+    if (auto* hit = sceneRoot->FindDescendant(accept)) return hit;
+    return persistentRoot->FindDescendant(accept);
 }
 
 void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
@@ -233,6 +226,14 @@ GameObject* Engine::Instantiate(const Template& t, GameObject* parent) {
     GameObject* raw = target->children.back().get();
     RefreshActivation(*raw);
     return raw;
+}
+
+GameObject* Engine::InstantiateUnder(const Template& t, GameObject& parent, Vec3 localPosition, Vec3 localScale) {
+    GameObject* clone = Instantiate(t, &parent);
+    if (!clone) return nullptr;
+    clone->SetLocalScale(localScale);
+    clone->SetLocalPosition(localPosition);
+    return clone;
 }
 
 void Engine::Destroy(GameObject* object) {

@@ -70,6 +70,7 @@ public:
     const Template* LoadTemplate(const std::string& resourcePath);
     // Clones under the active scene's root, named "<name>(Clone)"; nullptr if it cannot be built.
     GameObject* Instantiate(const Template& t, GameObject* parent = nullptr);
+    GameObject* InstantiateUnder(const Template& t, GameObject& parent, Vec3 localPosition, Vec3 localScale = {1, 1, 1});
     void Destroy(GameObject* object);
     void DontDestroyOnLoad(GameObject* object);
     GameObject& SceneRoot() const { return *sceneRoot; }

@@ -69,13 +69,6 @@ bool OnPath(const std::string& program) {
     return false;
 }
 
-GameObject* FindInTree(GameObject& root, const std::string& name) {
-    if (root.Name() == name) return &root;
-    for (auto& c : root.Children())
-        if (auto* hit = FindInTree(*c, name)) return hit;
-    return nullptr;
-}
-
 }  // namespace
 
 const char* ShareResultName(ShareResult result) {
@@ -203,17 +196,17 @@ void ShareSheet::ShowOverlay() {
     GameObject* o = engine.Instantiate(*t, &engine.OverlayRoot());
     if (!o) return;
     overlay = o;
-    if (auto* title = FindInTree(*o, "Title"))
+    if (auto* title = o->FindDescendant("Title"))
         if (auto* text = title->Get<Text>(); text && !current->subject.empty()) text->text = current->subject;
     std::vector<GameObject*> column;
     for (const Target& target : kTargets) {
-        GameObject* button = FindInTree(*o, target.objectName);
+        GameObject* button = o->FindDescendant(target.objectName);
         if (!button) continue;
         bool offered = Offers(target.id);
         button->SetActive(offered);
         if (offered) column.push_back(button);
     }
-    if (auto* cancel = FindInTree(*o, "Cancel")) column.push_back(cancel);
+    if (auto* cancel = o->FindDescendant("Cancel")) column.push_back(cancel);
     int rows = static_cast<int>(column.size());
     for (int i = 0; i < rows; ++i) column[i]->SetAnchoredPosition({0, kColumnCentreY + kRowStep * ((rows - 1) / 2.f - i)});
 }
