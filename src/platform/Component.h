@@ -56,7 +56,8 @@ public:
     virtual void AdvanceAnimation(double) {}
 
 protected:
-    // Engine services, so game code reads like its algorithm.
+    // Engine services, so game code reads like its algorithm; what each promises is written on
+    // the Engine call of the same name.
     void LoadScene(const std::string& nameOrPath) const;
     std::string ActiveSceneName() const;
     GameObject* Find(const std::string& name) const;  // active objects only

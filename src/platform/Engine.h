@@ -56,7 +56,9 @@ public:
     std::function<void()> draw;
 
     // Scenes
-    void LoadScene(const std::string& nameOrPath);  // applied at the end of the frame
+    // Applied at the end of the frame: the old scene is torn down (OnDisable, OnDestroy) before
+    // the new one's objects wake. An unknown name is logged and ignored.
+    void LoadScene(const std::string& nameOrPath);
     bool SceneExists(const std::string& nameOrPath) const;
     static std::string SceneName(const std::string& nameOrPath);
     const std::string& ActiveSceneName() const { return sceneName; }
@@ -68,10 +70,24 @@ public:
     // Scene tree
     GameObject* Find(const std::string& name) const;  // first active object with that name
     const Template* LoadTemplate(const std::string& resourcePath);
-    // Clones under the active scene's root, named "<name>(Clone)"; nullptr if it cannot be built.
+    // Builds a clone of the template as the last child of parent (the active scene's root when
+    // parent is null), named "<name>(Clone)". Its objects that are active in the scene have run
+    // Awake and OnEnable by the time this returns; Start runs in the next frame's start phase.
+    // Returns nullptr, having logged why, if the template cannot be built; nothing is added then.
     GameObject* Instantiate(const Template& t, GameObject* parent = nullptr);
+    // Instantiate under parent, then sets the clone's scale and its position in the parent.
+    // The clone wakes before it is placed.
     GameObject* InstantiateUnder(const Template& t, GameObject& parent, Vec3 localPosition, Vec3 localScale = {1, 1, 1});
+    // Deferred: the object and its subtree stay in the tree, usable, until the end of the
+    // current frame (after drawing and end-of-frame routines). Then, for the whole subtree:
+    // OnDisable on everything still active, OnDestroy on every awakened component (the object
+    // reads as inactive in it), routines stopped and their frames freed, and every handle to them
+    // reads as empty. Destroying twice, a null or a root does nothing. Objects destroyed from
+    // OnDestroy go in the same end-of-frame pass.
     void Destroy(GameObject* object);
+    // Moves the object (with its subtree) to the persistent root at once, keeping its state: it
+    // survives every later scene load, and Find still sees it. Destroy still ends it. Does
+    // nothing for roots or objects already directly under the persistent root.
     void DontDestroyOnLoad(GameObject* object);
     GameObject& SceneRoot() const { return *sceneRoot; }
     GameObject& PersistentRoot() const { return *persistentRoot; }
@@ -82,7 +98,13 @@ public:
     void ForEachObject(const std::function<void(GameObject&)>& fn) const;
 
     // Routines
+    // The routine has already run up to its first wait when it is handed over. It then resumes
+    // once per wait, and stops for good when it returns, when it throws (logged), when its
+    // object stops being active in the scene (SetActive(false) on it or an ancestor; activating
+    // again does not bring it back), when its component is destroyed, or at a scene load that
+    // tears its object down. Refused, with a warning, on an object that is not active.
     void StartCoroutine(Component& owner, Routine routine);
+    // Stops every routine started by the object's components, before their next step.
     void StopCoroutines(GameObject& owner);
 
     // Input: viewport pixels, origin top-left, y down (as windows and scripts speak).

@@ -43,6 +43,9 @@ public:
     bool ActiveSelf() const { return activeSelf; }
     // Own flag and every ancestor's.
     bool ActiveInScene() const;
+    // Synchronous: before this returns, every object in the subtree whose state in the scene
+    // changed has had its hooks run (Awake the first time, OnEnable / OnDisable), in tree order.
+    // Deactivating stops the routines of every object that goes inactive.
     void SetActive(bool active);
     bool Destroying() const { return destroying; }
 
