@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Component.h"
+#include "Loader.h"
 #include "Math.h"
 
 namespace qm {
@@ -182,9 +183,7 @@ template <>
 struct FieldCodec<int> {
     static FieldValue Show(int v) { return static_cast<long long>(v); }
     static void Read(int& v, const nlohmann::json& j, RefResolver&) {
-        if (!j.is_number_integer() || (j.is_number_unsigned() ? j.get<uint64_t>() > INT32_MAX
-                                                              : j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX))
-            throw FieldError("expected a 32-bit integer");
+        if (!IsInt32(j)) throw FieldError("expected a 32-bit integer");
         v = j.get<int>();
     }
 };

@@ -22,12 +22,13 @@ public:
 
     static void Describe(Describer<Probe>& d) {
         d.Field("Label", &Probe::Label).Field("Presses", &Probe::Presses).Field("Drags", &Probe::Drags).Field("Drops", &Probe::Drops);
-        d.Handler("Hit", &Probe::Hit);
+        d.Handler("Hit", &Probe::Hit).Handler("Pick", &Probe::Pick);
     }
     void Note(const std::string& what) {
         if (journal) journal->push_back(Label + ":" + what);
     }
     void Hit() { Note("click"); }
+    void Pick(int n) { Note("pick " + std::to_string(n)); }
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }

@@ -33,6 +33,12 @@ TEST_F(LoaderTest, BadDataIsReportedWithFileAndPathAndTheRestStillLoads) {
         {R"({"objects": [{"template": "Prefabs/Hint", "name": 7}]})", "no template 'Prefabs/Hint'"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Image", "color": [4294967306, 0, 0]}]}]})",
          "colour channels are integers 0-255"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Button", "onClick": [{"target": "A", "call": "Probe.Pick", "arg": 4294967297}]}]}]})",
+         "call 0: Probe.Pick takes a 32-bit integer \"arg\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Button", "onClick": [{"target": "A", "call": "Probe.Pick", "arg": -2147483649}]}]}]})",
+         "Probe.Pick takes a 32-bit integer \"arg\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Button", "onClick": [{"target": "A", "call": "Probe.Pick", "arg": "1"}]}]}]})",
+         "Probe.Pick takes an integer \"arg\""},
     };
     for (auto& r : rows) {
         engine.reset();
