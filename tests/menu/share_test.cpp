@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include "app/DesktopShare.h"
 #include "flow/Menu.h"
 #include "MenuFixture.h"
 #include "platform/Files.h"
@@ -23,6 +24,12 @@ protected:
         MenuTest::SetUp();
         pictures = dir / "pictures";
         setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+    }
+    // The sheet as the game wires it, on the real desktop rules.
+    Engine& Launch() {
+        Engine& e = MenuTest::Launch();
+        e.Share().desktop = &desktop;
+        return e;
     }
     fs::path Shared() const { return dir / "cache" / "shared img.png"; }
     ShareSheet& Sheet() { return engine->Share(); }
@@ -55,6 +62,7 @@ protected:
 
     fs::path pictures;
     std::vector<std::string> outcomes;
+    DesktopShare desktop;
 };
 
 // Hidden in the frame of the tap, captured at its end: the picture never has the panel in it.
@@ -217,7 +225,7 @@ TEST_F(Share, OpenRunsTheViewerWithThePath) {
     fs::permissions(viewer, fs::perms::owner_all);
     fs::path file = SomeFile("shared img; rm -rf x.png", "pixels");
     Launch();
-    Sheet().viewer = viewer.string();
+    desktop.viewer = viewer.string();
     StartShare(file.string());
     ASSERT_TRUE(Named("Open")->ActiveSelf());
     std::string error;
@@ -233,7 +241,7 @@ TEST_F(Share, OpenRunsTheViewerWithThePath) {
 // A target that cannot work is not offered, and answering it leaves the sheet open.
 TEST_F(Share, UnavailableTargetsAreNotOffered) {
     Launch();
-    Sheet().viewer = "no-such-viewer-for-quillmoor";
+    desktop.viewer = "no-such-viewer-for-quillmoor";
     StartShare(SomeFile("a.png", "pixels").string());
     EXPECT_FALSE(Named("Open")->ActiveSelf());
     EXPECT_FALSE(Named("CopyPath")->ActiveSelf());
