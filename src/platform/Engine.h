@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Capture.h"
+#include "Screen.h"
 #include "Component.h"
 #include "EventSystem.h"
 #include "GameObject.h"

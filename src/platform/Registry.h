@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -144,8 +145,11 @@ private:
 // Component types by name. Each subsystem registers its own in one explicit function.
 class Registry {
 public:
+    // A name already taken is a programming error: it throws, so the game does not start with
+    // one of the two classes silently unreachable from scene data.
     template <class T>
     TypeInfo& Add(const std::string& name) {
+        if (byName.count(name)) throw std::logic_error("component class name '" + name + "' is registered twice");
         auto t = std::make_unique<TypeInfo>();
         t->name = name;
         t->cppType = typeid(T);

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Registries.h"
-#include "platform/Capture.h"
+#include "platform/Screen.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 #include "platform/Settings.h"

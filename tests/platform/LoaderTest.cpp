@@ -54,6 +54,13 @@ TEST_F(LoaderTest, BadDataIsReportedWithFileAndPathAndTheRestStillLoads) {
     EXPECT_NE(e.Find("B"), nullptr);
 }
 
+TEST_F(LoaderTest, AClassNameIsRegisteredOnce) {
+    EXPECT_THROW(registry.Add<Probe>("Probe"), std::logic_error);
+    EXPECT_THROW(registry.Add<DropSink>("Probe"), std::logic_error) << "another class, the same name";
+    Engine& e = Boot(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "Label": "kept"}]}]})");
+    EXPECT_EQ(e.Find("A")->Get<Probe>()->Label, "kept") << "the first registration still stands";
+}
+
 TEST_F(LoaderTest, TemplatesCloneWithFreshStateAndInternalReferences) {
     Write("Prefabs/Card.json", R"({"name": "Card", "components": [{"type": "Button", "onClick": [{"target": "Card/Face", "call": "Probe.Hit"}]}],
       "children": [{"name": "Face", "rect": {"size": [50, 60]}, "components": [{"type": "Probe", "Label": "face"}]}]})");
