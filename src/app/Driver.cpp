@@ -797,7 +797,6 @@ std::string Session::MusicState() {
     const TypeInfo* type = Eng().Types().Find("BGSound");
     if (!type) return "none";
     const FieldInfo* field = type->Field("instance");
-    if (!field) field = type->Field("Instance");
     if (!field || !field->isStatic) return "none";
     FieldValue v = field->get(nullptr);
     auto* music = std::get_if<GameObject*>(&v);

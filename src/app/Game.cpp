@@ -64,7 +64,8 @@ void Game::Launch() {
     audio->SetLog(&log);
     engine->SetAudio(audio.get());
     engine->SetDisplay(capture.get());
-    // Headless there is no desktop: the copied path stays in the game's own clipboard.
+    engine->Share().desktop = &desktop;
+    // Headless there is no desktop clipboard: the copied path stays in the game's own.
     engine->Share().clipboard = [this](const std::string& text) {
         if (window->Headless()) {
             headlessClipboard = text;

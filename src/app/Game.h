@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/DesktopShare.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
 
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<MixerAudio> audio;
     std::unique_ptr<FrameCapture> capture;
     std::string headlessClipboard;
+    DesktopShare desktop;                // outlives every engine's share sheet
     std::unique_ptr<Engine> engine;      // goes first: its audio sources stop on the way out
 };
 

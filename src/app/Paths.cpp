@@ -76,4 +76,6 @@ UserDirs ResolveUserDirs(const std::optional<std::string>& dataDir) {
     return d;
 }
 
+std::string PicturesDir() { return XdgDir("XDG_PICTURES_DIR").value_or(Home() + "/Pictures"); }
+
 }  // namespace qm

@@ -22,4 +22,7 @@ struct UserDirs {
 // set, so a throw-away data folder keeps everything in one place.
 UserDirs ResolveUserDirs(const std::optional<std::string>& dataDir);
 
+// Where shared pictures are saved: XDG_PICTURES_DIR when it is absolute, else ~/Pictures.
+std::string PicturesDir();
+
 }  // namespace qm

@@ -127,16 +127,9 @@ ObjectRef ParseRef(const std::string& text) {
 namespace {
 
 // The first object in tree order (every root, pre-order) that pred accepts.
-GameObject* FirstInTree(const Engine& engine, const std::function<bool(GameObject&)>& pred) {
-    std::function<GameObject*(GameObject&)> walk = [&](GameObject& o) -> GameObject* {
-        for (auto& c : o.Children()) {
-            if (pred(*c)) return c.get();
-            if (GameObject* hit = walk(*c)) return hit;
-        }
-        return nullptr;
-    };
+GameObject* FirstInTree(const Engine& engine, const std::function<bool(const GameObject&)>& pred) {
     for (GameObject* root : engine.Roots())
-        if (GameObject* hit = walk(*root)) return hit;
+        if (GameObject* hit = root->FindDescendant(pred)) return hit;
     return nullptr;
 }
 
@@ -158,7 +151,7 @@ Resolved ResolveField(const Engine& engine, const ObjectRef& r) {
     if (!field) throw ScriptError(r.className + " has no registered field '" + r.member + "'");
     const Component* owner = nullptr;
     if (!field->isStatic) {
-        GameObject* o = FirstInTree(engine, [&](GameObject& x) { return x.GetByTypeName(r.className) != nullptr; });
+        GameObject* o = FirstInTree(engine, [&](const GameObject& x) { return x.GetByTypeName(r.className) != nullptr; });
         if (!o) return {nullptr, "there is no " + r.className + " component"};
         owner = o->GetByTypeName(r.className);
     }
@@ -193,18 +186,8 @@ bool CallsHandler(const GameObject& o, const TypeInfo& type, const std::string& 
 }
 
 Resolved ResolvePath(const Engine& engine, const ObjectRef& r) {
-    // Backtracks, so a name shared by siblings does not hide a match further along.
     size_t deepest = 0;
-    std::function<GameObject*(GameObject&, size_t)> walk = [&](GameObject& o, size_t depth) -> GameObject* {
-        for (auto& c : o.Children()) {
-            if (c->Name() != r.path[depth]) continue;
-            deepest = std::max(deepest, depth + 1);
-            if (depth + 1 == r.path.size()) return c.get();
-            if (GameObject* hit = walk(*c, depth + 1)) return hit;
-        }
-        return nullptr;
-    };
-    if (GameObject* hit = walk(engine.SceneRoot(), 0)) return {hit, {}};
+    if (GameObject* hit = engine.SceneRoot().FindPath(r.path, &deepest)) return {hit, {}};
     std::string found;
     for (size_t i = 0; i < deepest; ++i) found += "/" + r.path[i];
     if (deepest == 0) return {nullptr, "the scene has no root object named '" + r.path[0] + "'"};
@@ -221,7 +204,7 @@ Resolved Resolve(const Engine& engine, const ObjectRef& r) {
             const TypeInfo& type = KnownType(engine, r.className);
             // A handler the class does not have is bound nowhere: "expect missing" can say so.
             if (!type.Handler(r.member)) return {nullptr, r.className + " has no handler '" + r.member + "'"};
-            GameObject* o = FirstInTree(engine, [&](GameObject& x) {
+            GameObject* o = FirstInTree(engine, [&](const GameObject& x) {
                 return x.ActiveInScene() && CallsHandler(x, type, r.member);
             });
             if (!o) return {nullptr, "no active button calls " + r.className + "." + r.member};
@@ -229,13 +212,13 @@ Resolved Resolve(const Engine& engine, const ObjectRef& r) {
         }
         case ObjectRef::Form::Comp: {
             KnownType(engine, r.className);
-            GameObject* o = FirstInTree(engine, [&](GameObject& x) { return x.GetByTypeName(r.className) != nullptr; });
+            GameObject* o = FirstInTree(engine, [&](const GameObject& x) { return x.GetByTypeName(r.className) != nullptr; });
             if (!o) return {nullptr, "there is no " + r.className + " component"};
             return {o, {}};
         }
         case ObjectRef::Form::Name: {
-            GameObject* o = FirstInTree(engine, [&](GameObject& x) { return x.Name() == r.name && x.ActiveInScene(); });
-            if (!o) o = FirstInTree(engine, [&](GameObject& x) { return x.Name() == r.name; });
+            GameObject* o = FirstInTree(engine, [&](const GameObject& x) { return x.Name() == r.name && x.ActiveInScene(); });
+            if (!o) o = FirstInTree(engine, [&](const GameObject& x) { return x.Name() == r.name; });
             if (!o) return {nullptr, "there is no object named '" + r.name + "'"};
             return {o, {}};
         }

@@ -15,7 +15,7 @@ void BGSound::Awake() {
     }
     instance = this;
     if (auto* source = Owner().Get<AudioSource>()) {
-        if (Prefs().GetInt("BGSound", 1) == 1) source->Play();
+        if (Prefs().GetInt(kBGSoundKey, 1) == 1) source->Play();
         else source->Pause();
     }
     DontDestroyOnLoad(&Owner());

@@ -7,12 +7,7 @@ namespace qm {
 GameObject* LevelShell::Place(const char* templatePath, Vec3 localPosition) {
     const Template* t = LoadTemplate(templatePath);
     if (!t) return nullptr;
-    GameObject* clone = Instantiate(*t);
-    if (!clone) return nullptr;
-    clone->SetParent(&*MainCanvas);
-    clone->SetLocalScale({1, 1, 1});
-    clone->SetLocalPosition(localPosition);
-    return clone;
+    return InstantiateUnder(*t, *MainCanvas, localPosition);
 }
 
 bool LevelShell::BuildShell(Ref<GameObject>& win, Ref<GameObject>& gameOver) {

@@ -28,7 +28,7 @@ void Menu::Describe(Describer<Menu>& d) {
 void Menu::OpenMenu() {
     Black->SetActive(true);
     GameObjectMenu->SetActive(true);
-    ShowSoundButton(Prefs().GetInt("BGSound", 1) == 1);
+    ShowSoundButton(Prefs().GetInt(kBGSoundKey, 1) == 1);
 }
 
 void Menu::CloseMenu() {
@@ -56,14 +56,14 @@ void Menu::ButtonShareClick() {
 // Without a music object the handler ends at the first step: setting and buttons stay as they are.
 void Menu::ButtonSoundOnClick() {
     MusicSource().Pause();
-    Prefs().SetInt("BGSound", 0);
+    Prefs().SetInt(kBGSoundKey, 0);
     Prefs().Save();
     ShowSoundButton(false);
 }
 
 void Menu::ButtonSoundOffClick() {
     MusicSource().Play();
-    Prefs().SetInt("BGSound", 1);
+    Prefs().SetInt(kBGSoundKey, 1);
     Prefs().Save();
     ShowSoundButton(true);
 }

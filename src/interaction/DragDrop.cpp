@@ -55,8 +55,8 @@ void DragDrop::OnEndDrag(PointerEventData& eventData) {
     // Back to the slot whatever lies below; a rule that uses the item destroys it.
     Owner().SetWorldPosition(originalPosition);
 
-    // Every target under the finger hears of it, front-most first: the item is destroyed only at
-    // the end of the frame, so a rule that uses it does not hide it from the others.
+    // Every "Dropable" target under the finger hears of it, front-most first: the item is destroyed
+    // only at the end of the frame, so a rule that uses it does not hide it from the others.
     for (GameObject* hit : Host().RaycastAll(eventData.position)) {
         if (hit->Tag() != "Dropable" || !TriggerItemDrop.HasSubscribers()) continue;
         TriggerItemDrop.Raise(&Owner(), hit, [this](std::exception_ptr e) { Host().ReportError("item drop", e); });

@@ -16,12 +16,12 @@ class CanvasGroup;
 void LayOutInventory(Engine& engine);
 
 // Every inventory item carries one. The player drags the item; on release it jumps back to its
-// slot and each drop target under the finger is reported through TriggerItemDrop.
+// slot and each UI element under the finger tagged "Dropable" is reported through
+// TriggerItemDrop, front-most first. Other elements under the finger are not reported.
 class DragDrop : public Component, public IPointerDown, public IBeginDrag, public IDrag, public IEndDrag {
 public:
-    // The event's signature: the dragged item, then a drop target found under the finger.
-    using ItemDrop = void(GameObject* GameObjectItem, GameObject* GameObjectDrop);
-    // Shared by all items of all scenes; the current level's controller listens while it is active.
+    // The dragged item, then a "Dropable" target found under the finger. Shared by all items of
+    // all scenes; the current level's controller listens while it is active.
     static inline StaticEvent<GameObject*, GameObject*> TriggerItemDrop;
 
     static void Describe(Describer<DragDrop>& d);

@@ -13,27 +13,20 @@ void PickUp(Component& by, const std::string& itemWord, const Ref<GameObject>& m
     GameObject& canvas = *mainCanvas;
     const Template* popupTemplate = engine.LoadTemplate("Prefabs/GotAnItem");
     if (!popupTemplate) return;
-    GameObject* popup = engine.Instantiate(*popupTemplate);
+    GameObject* popup = engine.InstantiateUnder(*popupTemplate, canvas, {0, 0, 0});
     if (!popup) return;
-    popup->SetParent(&canvas);
-    popup->SetLocalScale({1, 1, 1});
-    popup->SetLocalPosition({0, 0, 0});
     popup->SetActive(true);
 
     // The display copy keeps its clone name, so no level rule takes it for the item.
     const Template* item = engine.LoadTemplate(itemTemplate);
     if (!item) return;
-    GameObject* display = engine.Instantiate(*item);
+    GameObject* display = engine.InstantiateUnder(*item, *popup, {0, 0, 0}, {2, 2, 2});
     if (!display) return;
-    display->SetParent(popup);
-    display->SetLocalScale({2, 2, 2});
-    display->SetLocalPosition({0, 0, 0});
     display->SetActive(true);
 
     GameObject& bar = *inventory;
-    GameObject* held = engine.Instantiate(*item);
+    GameObject* held = engine.Instantiate(*item, &bar);  // the bar's layout places it
     if (!held) return;
-    held->SetParent(&bar);
     held->SetLocalScale({1, 1, 1});
     // Activating it again lays the bar out with the new item last, in the next free slot.
     held->SetActive(false);

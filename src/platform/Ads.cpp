@@ -19,14 +19,6 @@ public:
     }
 };
 
-GameObject* FindDescendant(GameObject& root, const std::string& name) {
-    for (auto& c : root.Children()) {
-        if (c->Name() == name) return c.get();
-        if (auto* hit = FindDescendant(*c, name)) return hit;
-    }
-    return nullptr;
-}
-
 const char* StateName(RewardedAd::State s) {
     switch (s) {
         case RewardedAd::State::Unloaded: return "unloaded";
@@ -151,7 +143,7 @@ void AdService::RequestShow(RewardedAd& ad) {
     }
     const Template* t = engine.LoadTemplate(kOverlayTemplate);
     GameObject* o = t ? engine.Instantiate(*t, &engine.OverlayRoot()) : nullptr;
-    GameObject* close = o ? FindDescendant(*o, "Close") : nullptr;
+    GameObject* close = o ? o->FindDescendant("Close") : nullptr;
     if (!close) {
         // An ad the player could not close would lock the game.
         if (o) engine.Destroy(o);
@@ -161,7 +153,7 @@ void AdService::RequestShow(RewardedAd& ad) {
     close->Add<AdCloseControl>()->service = this;
     overlay = o;
     closeImage = close->Get<Image>();
-    if (GameObject* c = FindDescendant(*o, "Countdown")) countdownText = c->Get<Text>();
+    if (GameObject* c = o->FindDescendant("Countdown")) countdownText = c->Get<Text>();
     showing = ad.weak_from_this();
     shownAt = engine.Time();
     ad.state = RewardedAd::State::Showing;

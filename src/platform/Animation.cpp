@@ -80,23 +80,12 @@ std::vector<float> Sample(const AnimationTrack& tr, double t, bool step) {
     return {k.back().begin() + 1, k.back().end()};
 }
 
-GameObject* FindPath(GameObject& from, const std::string& path) {
-    GameObject* at = &from;
-    size_t start = 0;
-    while (at && start < path.size()) {
-        size_t slash = path.find('/', start);
-        at = at->FindChild(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    return at;
-}
 }  // namespace
 
 void Animator::Apply() {
     auto& st = states[current];
     for (auto& tr : st.tracks) {
-        GameObject* target = tr.path.empty() ? &Owner() : FindPath(Owner(), tr.path);
+        GameObject* target = tr.path.empty() ? &Owner() : Owner().FindPath(tr.path);
         if (!target) continue;
         auto v = Sample(tr, time, tr.property == "active");
         if (v.empty()) continue;

@@ -56,12 +56,14 @@ public:
     virtual void AdvanceAnimation(double) {}
 
 protected:
-    // Engine services, so game code reads like its algorithm.
+    // Engine services, so game code reads like its algorithm; what each promises is written on
+    // the Engine call of the same name.
     void LoadScene(const std::string& nameOrPath) const;
     std::string ActiveSceneName() const;
     GameObject* Find(const std::string& name) const;  // active objects only
     const Template* LoadTemplate(const std::string& resourcePath) const;
     GameObject* Instantiate(const Template& t) const;
+    GameObject* InstantiateUnder(const Template& t, GameObject& parent, Vec3 localPosition, Vec3 localScale = {1, 1, 1}) const;
     void Destroy(GameObject* object) const;
     void DontDestroyOnLoad(GameObject* object) const;
     void StartCoroutine(Routine routine);

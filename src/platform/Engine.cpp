@@ -14,17 +14,6 @@
 namespace qm {
 
 namespace {
-// Pixels the pointer must travel from the press before a drag begins.
-constexpr float kDragThreshold = 5;
-
-template <class I>
-GameObject* Bubble(GameObject* from) {
-    for (GameObject* o = from; o && o->Parent(); o = o->Parent())
-        for (auto& c : o->Components())
-            if (dynamic_cast<I*>(c.get())) return o;
-    return nullptr;
-}
-
 void CollectTree(GameObject& root, std::vector<Ref<GameObject>>& out) {
     out.emplace_back(&root);
     for (auto& c : root.Children()) CollectTree(*c, out);
@@ -47,7 +36,12 @@ bool ValidName(const std::string& s, bool allowSlash) {
 }
 }  // namespace
 
-Engine::Engine(EngineConfig c, const Registry& r) : config(std::move(c)), registry(r), random(config.seed) {
+Engine::Engine(EngineConfig c, const Registry& r)
+    : config(std::move(c)),
+      registry(r),
+      random(config.seed),
+      events(std::make_unique<EventSystem>(*this)),
+      scheduler(std::make_unique<RoutineScheduler>(*this)) {
     settings = std::make_unique<Settings>(config.dataDir + "/settings.json", log);
     std::string text;
     if (ReadFile(AssetPath("config.json"), text)) {
@@ -67,12 +61,8 @@ Engine::Engine(EngineConfig c, const Registry& r) : config(std::move(c)), regist
 }
 
 Engine::~Engine() {
-    for (GameObject* root : Roots()) {
-        std::vector<GameObject*> kids;
-        for (auto& k : root->Children()) kids.push_back(k.get());
-        for (auto* k : kids) DestroyNow(*k);
-    }
-    routines.clear();
+    for (GameObject* root : Roots()) TearDown(*root);
+    scheduler->Clear();
     // Services may still hold objects of their own; they go before the roots.
     share.reset();
     ads.reset();
@@ -102,21 +92,19 @@ void Engine::Frame(double dt) {
     backKeyQueued = false;
     ads->BeginFrame();
     share->BeginFrame();
-    auto queue = std::move(pointerQueue);
-    pointerQueue.clear();
-    for (auto& p : queue) ProcessPointer(p);
+    events->ProcessQueue();
     RunStarts();
     RunUpdates();
-    ResumeRoutines(false);
-    SweepRoutines();
+    scheduler->Resume(false);
+    scheduler->Sweep();
     physics->Step(dt);
     RunAnimations(dt);
     if (draw) draw();
-    ResumeRoutines(true);
-    SweepRoutines();
+    scheduler->Resume(true);
+    scheduler->Sweep();
     RunDestroys();
     ApplySceneLoad();
-    SweepRoutines();
+    scheduler->Sweep();
 }
 
 void Engine::Guard(const char* what, const std::function<void()>& fn) {
@@ -184,16 +172,9 @@ void Engine::NotifyDisabled(GameObject& o) {
 // --- tree ---
 
 GameObject* Engine::Find(const std::string& name) const {
-    std::function<GameObject*(GameObject&)> walk = [&](GameObject& o) -> GameObject* {
-        for (auto& c : o.Children()) {
-            if (!c->ActiveInScene()) continue;
-            if (c->Name() == name) return c.get();
-            if (auto* hit = walk(*c)) return hit;
-        }
-        return nullptr;
-    };
-    if (auto* hit = walk(*sceneRoot)) return hit;
-    return walk(*persistentRoot);
+    auto accept = [&](const GameObject& o) { return o.Name() == name && o.ActiveInScene(); };
+    if (auto* hit = sceneRoot->FindDescendant(accept)) return hit;
+    return persistentRoot->FindDescendant(accept);
 }
 
 void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
@@ -247,6 +228,14 @@ GameObject* Engine::Instantiate(const Template& t, GameObject* parent) {
     return raw;
 }
 
+GameObject* Engine::InstantiateUnder(const Template& t, GameObject& parent, Vec3 localPosition, Vec3 localScale) {
+    GameObject* clone = Instantiate(t, &parent);
+    if (!clone) return nullptr;
+    clone->SetLocalScale(localScale);
+    clone->SetLocalPosition(localPosition);
+    return clone;
+}
+
 void Engine::Destroy(GameObject* object) {
     if (!object || !object->Parent() || object->isSceneRoot) return;
     pendingDestroy.emplace_back(object);
@@ -270,9 +259,11 @@ void Engine::DestroyNow(GameObject& o) {
                 Component& c = *x->components[i];
                 if (c.awakened) Guard("OnDestroy", [&] { c.OnDestroy(); });
             }
+    // Routine frames go while their components still exist: a frame's locals may point at them.
+    for (auto& ref : tree)
+        if (GameObject* x = ref.Get()) scheduler->Drop(*x);
     for (auto& ref : tree)
         if (GameObject* x = ref.Get()) {
-            StopCoroutines(*x);
             for (auto& c : x->components) c->Invalidate();
             x->Invalidate();
         }
@@ -281,6 +272,13 @@ void Engine::DestroyNow(GameObject& o) {
         auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &o; });
         if (it != list.end()) list.erase(it);  // frees the whole subtree
     }
+}
+
+void Engine::TearDown(GameObject& root) {
+    std::vector<Ref<GameObject>> kids;
+    for (auto& k : root.Children()) kids.emplace_back(k.get());
+    for (auto& k : kids)
+        if (GameObject* o = k.Get()) DestroyNow(*o);
 }
 
 void Engine::RunDestroys() {
@@ -327,10 +325,8 @@ void Engine::ApplySceneLoad() {
     std::string name = *pendingScene;
     pendingScene.reset();
     // The old scene is gone (OnDisable, OnDestroy) before anything of the new one wakes.
-    std::vector<GameObject*> kids;
-    for (auto& k : sceneRoot->Children()) kids.push_back(k.get());
-    for (auto* k : kids) DestroyNow(*k);
-    SweepRoutines();
+    TearDown(*sceneRoot);
+    scheduler->Sweep();
     sceneName = name;
     ++sceneLoads;
     std::string file = config.assetsDir + "/scenes/" + name + ".json";
@@ -363,60 +359,9 @@ void Engine::ApplySceneLoad() {
 
 // --- routines ---
 
-void Engine::StartCoroutine(Component& owner, Routine routine) {
-    if (routine.Done()) {
-        if (auto e = routine.Error()) ReportError("routine", e);
-        return;
-    }
-    if (!owner.Owner().ActiveInScene()) {
-        log.Warning("a routine cannot start on inactive object '" + owner.Owner().Name() + "'");
-        return;
-    }
-    routines.push_back(RoutineSlot{Ref<Component>(&owner), &owner.Owner(), std::move(routine)});
-    ScheduleRoutine(routines.back());
-}
+void Engine::StartCoroutine(Component& owner, Routine routine) { scheduler->Start(owner, std::move(routine)); }
 
-void Engine::ScheduleRoutine(RoutineSlot& slot) {
-    slot.registeredFrame = inEndOfFramePhase ? frameCount + 1 : frameCount;
-    slot.deadline = time + slot.routine.Wait().seconds;
-}
-
-void Engine::StopCoroutines(GameObject& owner) {
-    for (auto& s : routines)
-        if (s.object == &owner) s.stopped = true;
-}
-
-void Engine::ResumeRoutines(bool endOfFrame) {
-    inEndOfFramePhase = endOfFrame;
-    std::vector<RoutineSlot*> ready;
-    for (auto& s : routines) {
-        if (s.stopped || !s.owner) continue;
-        const auto& w = s.routine.Wait();
-        bool due = false;
-        switch (w.kind) {
-            case WaitKind::Seconds: due = !endOfFrame && frameCount > s.registeredFrame && time + 1e-6 >= s.deadline; break;
-            case WaitKind::NextFrame: due = !endOfFrame && frameCount > s.registeredFrame; break;
-            case WaitKind::EndOfFrame: due = endOfFrame && frameCount >= s.registeredFrame; break;
-            case WaitKind::None: due = !endOfFrame; break;
-        }
-        if (due) ready.push_back(&s);
-    }
-    for (auto* s : ready) {
-        if (s->stopped || !s->owner) continue;
-        s->routine.Resume();
-        if (s->routine.Done()) {
-            if (auto e = s->routine.Error()) ReportError("routine", e);
-            s->stopped = true;
-        } else if (!s->stopped) {
-            ScheduleRoutine(*s);
-        }
-    }
-    inEndOfFramePhase = false;
-}
-
-void Engine::SweepRoutines() {
-    routines.remove_if([](const RoutineSlot& s) { return s.stopped || !s.owner; });
-}
+void Engine::StopCoroutines(GameObject& owner) { scheduler->Stop(owner); }
 
 // --- per-frame calls ---
 
@@ -476,119 +421,6 @@ Rect Engine::ViewportRect(const GameObject& o) const {
         minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
     }
     return {minX, viewportHeight - maxY, maxX - minX, maxY - minY};
-}
-
-std::vector<GameObject*> Engine::RaycastAll(Vec2 screen) const {
-    Vec2 canvasPoint = CanvasToScreen().Inverse().Apply(screen);
-    std::vector<GameObject*> hits;  // back to front while walking
-    std::function<void(GameObject&, const Affine&, bool)> walk = [&](GameObject& o, const Affine& parentM, bool blocked) {
-        for (auto& cp : o.Children()) {
-            GameObject& c = *cp;
-            if (!c.ActiveSelf() || c.Destroying()) continue;
-            Vec3 lp = c.LocalPosition();
-            Affine m = parentM.Then(Affine::Trs({lp.x, lp.y}, c.rect.localRotation, {c.rect.localScale.x, c.rect.localScale.y}));
-            bool b = blocked;
-            if (auto* g = c.Get<CanvasGroup>(); g && !g->blocksRaycasts) b = true;
-            if (!b) {
-                auto* gr = c.Get<Graphic>();
-                if (gr && gr->raycastTarget && c.LocalRect().Contains(m.Inverse().Apply(canvasPoint))) hits.push_back(&c);
-            }
-            walk(c, m, b);
-        }
-    };
-    for (GameObject* r : Roots()) walk(*r, Affine{}, false);
-    std::reverse(hits.begin(), hits.end());
-    return hits;
-}
-
-// --- pointer events ---
-
-void Engine::Pointer(PointerAction action, float x, float y) {
-    pointerQueue.push_back({action, ToScreen(x, y)});
-}
-
-namespace {
-template <class I, class F>
-void Dispatch(Engine& e, GameObject* o, const char* what, F call) {
-    if (!o) return;
-    Ref<GameObject> keep(o);
-    for (size_t i = 0; keep && i < o->Components().size(); ++i)
-        if (auto* h = dynamic_cast<I*>(o->Components()[i].get())) e.Guard(what, [&] { call(*h); });
-}
-}  // namespace
-
-void Engine::ProcessPointer(const QueuedPointer& p) {
-    PointerEventData ev;
-    ev.position = p.screen;
-    switch (p.action) {
-        case PointerAction::Down: {
-            pointer = {};
-            pointer.held = true;
-            pointer.clickEligible = true;
-            pointer.pressPosition = pointer.lastPosition = p.screen;
-            auto hits = RaycastAll(p.screen);
-            GameObject* top = hits.empty() ? nullptr : hits.front();
-            GameObject* press = Bubble<IPointerDown>(top);
-            if (!press) press = Bubble<IPointerClick>(top);
-            pointer.pressTarget = press;
-            GameObject* drag = Bubble<IBeginDrag>(top);
-            if (!drag) drag = Bubble<IDrag>(top);
-            pointer.dragTarget = drag;
-            ev.pressPosition = p.screen;
-            ev.pointerPress = press;
-            Dispatch<IPointerDown>(*this, press, "press", [&](IPointerDown& h) { h.OnPointerDown(ev); });
-            break;
-        }
-        case PointerAction::Move: {
-            if (!pointer.held) return;  // hovering does nothing
-            ev.pressPosition = pointer.pressPosition;
-            GameObject* drag = pointer.dragTarget.Get();
-            if (!pointer.dragging && drag && (p.screen - pointer.pressPosition).Length() >= kDragThreshold) {
-                pointer.dragging = true;
-                if (pointer.pressTarget.Get() != drag) {
-                    // A drag of something else cancels the press: no click on release.
-                    pointer.clickEligible = false;
-                    GameObject* press = pointer.pressTarget.Get();
-                    ev.pointerPress = press;
-                    Dispatch<IPointerUp>(*this, press, "release", [&](IPointerUp& h) { h.OnPointerUp(ev); });
-                    pointer.pressTarget.Reset();
-                }
-                ev.pointerDrag = drag;
-                // The movement before the threshold counts too, so a drag follows the finger exactly.
-                ev.delta = p.screen - pointer.pressPosition;
-                Dispatch<IBeginDrag>(*this, drag, "begin drag", [&](IBeginDrag& h) { h.OnBeginDrag(ev); });
-                Dispatch<IDrag>(*this, pointer.dragTarget.Get(), "drag", [&](IDrag& h) { h.OnDrag(ev); });
-            } else if (pointer.dragging && !(p.screen == pointer.lastPosition)) {
-                ev.pointerDrag = drag;
-                ev.delta = p.screen - pointer.lastPosition;
-                Dispatch<IDrag>(*this, drag, "drag", [&](IDrag& h) { h.OnDrag(ev); });
-            }
-            pointer.lastPosition = p.screen;
-            break;
-        }
-        case PointerAction::Up: {
-            if (!pointer.held) return;
-            PointerState state = pointer;
-            pointer = {};
-            ev.pressPosition = state.pressPosition;
-            ev.delta = {};
-            auto hits = RaycastAll(p.screen);
-            GameObject* top = hits.empty() ? nullptr : hits.front();
-            GameObject* press = state.pressTarget.Get();
-            ev.pointerPress = press;
-            ev.pointerDrag = state.dragging ? state.dragTarget.Get() : nullptr;
-            Dispatch<IPointerUp>(*this, press, "release", [&](IPointerUp& h) { h.OnPointerUp(ev); });
-            if (press && state.clickEligible && Bubble<IPointerClick>(top) == press)
-                Dispatch<IPointerClick>(*this, press, "click", [&](IPointerClick& h) { h.OnPointerClick(ev); });
-            if (state.dragging) {
-                // Drop reaches the target before drag end reaches the item, so an item a drop
-                // destroys still returns to its slot first.
-                Dispatch<IDrop>(*this, Bubble<IDrop>(top), "drop", [&](IDrop& h) { h.OnDrop(ev); });
-                Dispatch<IEndDrag>(*this, state.dragTarget.Get(), "end drag", [&](IEndDrag& h) { h.OnEndDrag(ev); });
-            }
-            break;
-        }
-    }
 }
 
 }  // namespace qm

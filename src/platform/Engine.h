@@ -1,6 +1,5 @@
 #pragma once
 #include <functional>
-#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -9,12 +8,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Capture.h"
+#include "Screen.h"
 #include "Component.h"
+#include "EventSystem.h"
 #include "GameObject.h"
 #include "Log.h"
 #include "Random.h"
 #include "Registry.h"
+#include "Scheduler.h"
 #include "Settings.h"
 
 namespace qm {
@@ -39,8 +40,6 @@ struct EngineConfig {
     uint64_t seed = 0;
 };
 
-enum class PointerAction { Down, Move, Up };
-
 // The whole running game: scene tree, frame loop, event system and services.
 class Engine {
 public:
@@ -57,7 +56,9 @@ public:
     std::function<void()> draw;
 
     // Scenes
-    void LoadScene(const std::string& nameOrPath);  // applied at the end of the frame
+    // Applied at the end of the frame: the old scene is torn down (OnDisable, OnDestroy) before
+    // the new one's objects wake. An unknown name is logged and ignored.
+    void LoadScene(const std::string& nameOrPath);
     bool SceneExists(const std::string& nameOrPath) const;
     static std::string SceneName(const std::string& nameOrPath);
     const std::string& ActiveSceneName() const { return sceneName; }
@@ -69,9 +70,24 @@ public:
     // Scene tree
     GameObject* Find(const std::string& name) const;  // first active object with that name
     const Template* LoadTemplate(const std::string& resourcePath);
-    // Clones under the active scene's root, named "<name>(Clone)"; nullptr if it cannot be built.
+    // Builds a clone of the template as the last child of parent (the active scene's root when
+    // parent is null), named "<name>(Clone)". Its objects that are active in the scene have run
+    // Awake and OnEnable by the time this returns; Start runs in the next frame's start phase.
+    // Returns nullptr, having logged why, if the template cannot be built; nothing is added then.
     GameObject* Instantiate(const Template& t, GameObject* parent = nullptr);
+    // Instantiate under parent, then sets the clone's scale and its position in the parent.
+    // The clone wakes before it is placed.
+    GameObject* InstantiateUnder(const Template& t, GameObject& parent, Vec3 localPosition, Vec3 localScale = {1, 1, 1});
+    // Deferred: the object and its subtree stay in the tree, usable, until the end of the
+    // current frame (after drawing and end-of-frame routines). Then, for the whole subtree:
+    // OnDisable on everything still active, OnDestroy on every awakened component (the object
+    // reads as inactive in it), routines stopped and their frames freed, and every handle to them
+    // reads as empty. Destroying twice, a null or a root does nothing. Objects destroyed from
+    // OnDestroy go in the same end-of-frame pass.
     void Destroy(GameObject* object);
+    // Moves the object (with its subtree) to the persistent root at once, keeping its state: it
+    // survives every later scene load, and Find still sees it. Destroy still ends it. Does
+    // nothing for roots or objects already directly under the persistent root.
     void DontDestroyOnLoad(GameObject* object);
     GameObject& SceneRoot() const { return *sceneRoot; }
     GameObject& PersistentRoot() const { return *persistentRoot; }
@@ -82,15 +98,21 @@ public:
     void ForEachObject(const std::function<void(GameObject&)>& fn) const;
 
     // Routines
+    // The routine has already run up to its first wait when it is handed over. It then resumes
+    // once per wait, and stops for good when it returns, when it throws (logged), when its
+    // object stops being active in the scene (SetActive(false) on it or an ancestor; activating
+    // again does not bring it back), when its component is destroyed, or at a scene load that
+    // tears its object down. Refused, with a warning, on an object that is not active.
     void StartCoroutine(Component& owner, Routine routine);
+    // Stops every routine started by the object's components, before their next step.
     void StopCoroutines(GameObject& owner);
 
     // Input: viewport pixels, origin top-left, y down (as windows and scripts speak).
-    void Pointer(PointerAction action, float x, float y);
+    void Pointer(PointerAction action, float x, float y) { events->Queue(action, ToScreen(x, y)); }
     void BackKey() { backKeyQueued = true; }
     bool BackKeyDown() const { return backKeyDown; }
     // Every UI element under a screen point (y up), front-most first.
-    std::vector<GameObject*> RaycastAll(Vec2 screen) const;
+    std::vector<GameObject*> RaycastAll(Vec2 screen) const { return events->RaycastAll(screen); }
     Vec2 ToScreen(float viewportX, float viewportY) const { return {viewportX, viewportHeight - viewportY}; }
     // The on-screen rectangle of an element, in viewport pixels (origin top-left, y down).
     Rect ViewportRect(const GameObject& o) const;
@@ -130,49 +152,25 @@ public:
     void ReportError(const char* what, std::exception_ptr e);
 
     // Kept for the driver: the pointer's state.
-    bool PointerHeld() const { return pointer.held; }
+    bool PointerHeld() const { return events->PointerHeld(); }
     // What is being dragged right now, if anything.
-    GameObject* DraggedObject() const { return pointer.dragging ? pointer.dragTarget.Get() : nullptr; }
+    GameObject* DraggedObject() const { return events->DraggedObject(); }
 
 private:
     friend class GameObject;
     friend class SceneBuilder;
-
-    struct RoutineSlot {
-        Ref<Component> owner;
-        GameObject* object;
-        Routine routine;
-        long long registeredFrame = 0;
-        double deadline = 0;
-        bool stopped = false;
-    };
-    struct PointerState {
-        bool held = false;
-        bool dragging = false;
-        bool clickEligible = false;
-        Vec2 pressPosition, lastPosition;
-        Ref<GameObject> pressTarget, dragTarget;
-    };
-    struct QueuedPointer {
-        PointerAction action;
-        Vec2 screen;
-    };
 
     void RefreshActivation(GameObject& root);
     void NotifyEnabled(GameObject& o);
     void WakeComponent(Component& c);
     void NotifyDisabled(GameObject& o);
     void DestroyNow(GameObject& o);
-    void TearDown(GameObject& root);  // a whole tree goes: OnDisable, OnDestroy, freed
-    void ScheduleRoutine(RoutineSlot& slot);
-    void ResumeRoutines(bool endOfFrame);
-    void SweepRoutines();
+    void TearDown(GameObject& root);  // every child of root goes now, as DestroyNow does
     void RunStarts();
     void RunUpdates();
     void RunAnimations(double dt);
     void RunDestroys();
     void ApplySceneLoad();
-    void ProcessPointer(const QueuedPointer& p);
     std::unique_ptr<GameObject> MakeRoot(const std::string& name);
 
     EngineConfig config;
@@ -194,16 +192,14 @@ private:
     std::map<std::string, std::unique_ptr<Template>> templates;
     std::vector<Ref<Component>> pendingStart;
     std::vector<Ref<GameObject>> pendingDestroy;
-    std::list<RoutineSlot> routines;
     bool quitRequested = false;
+    std::unique_ptr<EventSystem> events;
+    std::unique_ptr<RoutineScheduler> scheduler;
 
     double time = 0, deltaTime = 0;
     long long frameCount = 0;
-    bool inEndOfFramePhase = false;
 
     int viewportWidth = 1080, viewportHeight = 1920;
-    std::vector<QueuedPointer> pointerQueue;
-    PointerState pointer;
     bool backKeyQueued = false, backKeyDown = false;
 };
 

@@ -72,6 +72,50 @@ GameObject* GameObject::FindChild(const std::string& childName) const {
     return nullptr;
 }
 
+GameObject* GameObject::FindDescendant(const std::string& descendantName) const {
+    return FindDescendant([&](const GameObject& o) { return o.name == descendantName; });
+}
+
+GameObject* GameObject::FindDescendant(const std::function<bool(const GameObject&)>& accept) const {
+    for (auto& c : children) {
+        if (accept(*c)) return c.get();
+        if (GameObject* hit = c->FindDescendant(accept)) return hit;
+    }
+    return nullptr;
+}
+
+namespace {
+GameObject* FollowPath(const GameObject& from, const std::vector<std::string>& parts, size_t depth, size_t& deepest) {
+    if (parts[depth].empty()) return nullptr;
+    for (auto& c : from.Children()) {
+        if (c->Name() != parts[depth]) continue;
+        deepest = std::max(deepest, depth + 1);
+        if (depth + 1 == parts.size()) return c.get();
+        if (GameObject* hit = FollowPath(*c, parts, depth + 1, deepest)) return hit;
+    }
+    return nullptr;
+}
+}  // namespace
+
+GameObject* GameObject::FindPath(const std::vector<std::string>& parts, size_t* matched) const {
+    size_t deepest = 0;
+    GameObject* hit = parts.empty() ? nullptr : FollowPath(*this, parts, 0, deepest);
+    if (matched) *matched = deepest;
+    return hit;
+}
+
+GameObject* GameObject::FindPath(std::string_view path) const {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        size_t slash = path.find('/', start);
+        parts.emplace_back(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return FindPath(parts);
+}
+
 bool GameObject::IsAncestorOf(const GameObject* other) const {
     for (const GameObject* o = other ? other->parent : nullptr; o; o = o->parent)
         if (o == this) return true;

@@ -1,6 +1,8 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -41,6 +43,9 @@ public:
     bool ActiveSelf() const { return activeSelf; }
     // Own flag and every ancestor's.
     bool ActiveInScene() const;
+    // Synchronous: before this returns, every object in the subtree whose state in the scene
+    // changed has had its hooks run (Awake the first time, OnEnable / OnDisable), in tree order.
+    // Deactivating stops the routines of every object that goes inactive.
     void SetActive(bool active);
     bool Destroying() const { return destroying; }
 
@@ -53,6 +58,15 @@ public:
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
     GameObject* FindChild(const std::string& childName) const;
+    // The first object below this one, in tree order (pre-order), with that name or that the
+    // predicate accepts; this object itself is not a candidate. Inactive objects count too.
+    GameObject* FindDescendant(const std::string& descendantName) const;
+    GameObject* FindDescendant(const std::function<bool(const GameObject&)>& accept) const;
+    // Follows names child by child from here ("Panel/Button"). Where siblings share a name each is
+    // tried in order, so a match further along is not hidden by the first. Empty parts match
+    // nothing. matched, when given, receives how many leading parts some chain of objects had.
+    GameObject* FindPath(std::string_view path) const;
+    GameObject* FindPath(const std::vector<std::string>& parts, size_t* matched = nullptr) const;
     bool IsAncestorOf(const GameObject* other) const;
 
     // Components

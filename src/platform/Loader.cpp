@@ -215,25 +215,16 @@ struct ScopeResolver : RefResolver {
     const Registry& registry;
     ScopeResolver(const std::vector<GameObject*>& t, const Registry& r) : tops(t), registry(r) {}
     const Registry& Types() const override { return registry; }
+    // The first part names one of the tops; the rest is a path below it.
     GameObject* Resolve(const std::string& path) override {
-        size_t start = 0;
-        GameObject* at = nullptr;
-        while (start <= path.size()) {
-            size_t slash = path.find('/', start);
-            std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-            GameObject* next = nullptr;
-            if (!at) {
-                for (auto* t : tops)
-                    if (t->Name() == part) { next = t; break; }
-            } else {
-                next = at->FindChild(part);
-            }
-            if (!next) throw FieldError("dangling reference '" + path + "'");
-            at = next;
-            if (slash == std::string::npos) break;
-            start = slash + 1;
+        size_t slash = path.find('/');
+        std::string top = path.substr(0, slash);
+        for (auto* t : tops) {
+            if (t->Name() != top) continue;
+            if (slash == std::string::npos) return t;
+            if (GameObject* hit = t->FindPath(std::string_view(path).substr(slash + 1))) return hit;
         }
-        return at;
+        throw FieldError("dangling reference '" + path + "'");
     }
 };
 }  // namespace

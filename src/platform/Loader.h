@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,14 @@ struct FieldInfo;
 
 // Parses JSON; on failure error names the file, line and column.
 nlohmann::json ParseJson(const std::string& text, const std::string& file, std::string& error);
+
+// Every integer the game reads from its files (scene fields, button arguments, stored settings)
+// must fit 32 bits; nothing is cut down to fit.
+inline bool IsInt32(const nlohmann::json& j) {
+    if (!j.is_number_integer()) return false;
+    if (j.is_number_unsigned()) return j.get<uint64_t>() <= INT32_MAX;
+    return j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX;
+}
 
 // Builds object trees from scene and template data. Bad data is reported with the file and
 // the JSON path, and skipped: what can be built is built.

@@ -147,12 +147,6 @@ void Rigidbody2D::SetBodyType(BodyType t) {
     body->SetAwake(true);
 }
 
-Vec2 Rigidbody2D::Velocity() const {
-    if (!body) return {};
-    b2Vec2 v = body->GetLinearVelocity();
-    return {v.x * kScale, v.y * kScale};
-}
-
 void Rigidbody2D::OnEnable() { Host().Physics().Add(*this); }
 void Rigidbody2D::OnDisable() { Host().Physics().Remove(*this); }
 

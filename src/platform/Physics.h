@@ -65,7 +65,6 @@ public:
     static void Describe(Describer<Rigidbody2D>& d);
     BodyType Type() const;
     void SetBodyType(BodyType type);
-    Vec2 Velocity() const;  // canvas units per second
 
     void OnEnable() override;
     void OnDisable() override;

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Component.h"
+#include "Loader.h"
 #include "Math.h"
 
 namespace qm {
@@ -143,8 +145,11 @@ private:
 // Component types by name. Each subsystem registers its own in one explicit function.
 class Registry {
 public:
+    // A name already taken is a programming error: it throws, so the game does not start with
+    // one of the two classes silently unreachable from scene data.
     template <class T>
     TypeInfo& Add(const std::string& name) {
+        if (byName.count(name)) throw std::logic_error("component class name '" + name + "' is registered twice");
         auto t = std::make_unique<TypeInfo>();
         t->name = name;
         t->cppType = typeid(T);
@@ -182,9 +187,7 @@ template <>
 struct FieldCodec<int> {
     static FieldValue Show(int v) { return static_cast<long long>(v); }
     static void Read(int& v, const nlohmann::json& j, RefResolver&) {
-        if (!j.is_number_integer() || (j.is_number_unsigned() ? j.get<uint64_t>() > INT32_MAX
-                                                              : j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX))
-            throw FieldError("expected a 32-bit integer");
+        if (!IsInt32(j)) throw FieldError("expected a 32-bit integer");
         v = j.get<int>();
     }
 };

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Files.h"
+#include "Loader.h"
 #include "Log.h"
 
 namespace qm {
@@ -23,8 +24,7 @@ void Settings::Reload() {
         if (!j.is_object()) problem = "not a JSON object";
         else
             for (auto& [k, v] : j.items()) {
-                if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX ||
-                    (v.is_number_unsigned() && v.get<uint64_t>() > INT32_MAX)) {
+                if (!IsInt32(v)) {
                     problem = "value of '" + k + "' is not a 32-bit integer";
                     break;
                 }

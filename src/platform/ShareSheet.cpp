@@ -6,16 +6,12 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "Engine.h"
 #include "Files.h"
 #include "Ui.h"
-
-extern char** environ;
 
 namespace qm {
 
@@ -33,12 +29,6 @@ constexpr Target kTargets[] = {
 // The offered targets and Cancel stand as one column in the middle of the panel's body.
 constexpr float kColumnCentreY = -90, kRowStep = 200;
 
-std::string PicturesFolder() {
-    if (const char* dir = std::getenv("XDG_PICTURES_DIR"); dir && *dir) return dir;
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/Pictures";
-    return {};
-}
-
 // A file name stem from the subject and the local time, with nothing a file system minds.
 std::string SaveStem(const std::string& subject) {
     std::string stem;
@@ -50,30 +40,6 @@ std::string SaveStem(const std::string& subject) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, " %Y-%m-%d %H-%M-%S", &local);
     return stem + stamp;
-}
-
-bool OnPath(const std::string& program) {
-    if (program.empty()) return false;
-    if (program.find('/') != std::string::npos) return ::access(program.c_str(), X_OK) == 0;
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        std::string dir = dirs.substr(start, end - start);
-        if (dir.empty()) dir = ".";
-        if (::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-GameObject* FindInTree(GameObject& root, const std::string& name) {
-    if (root.Name() == name) return &root;
-    for (auto& c : root.Children())
-        if (auto* hit = FindInTree(*c, name)) return hit;
-    return nullptr;
 }
 
 }  // namespace
@@ -132,10 +98,7 @@ std::string CopyWithoutOverwrite(const std::string& from, const std::string& fol
 
 ShareSheet::ShareSheet(Engine& engine) : engine(engine) {}
 
-ShareSheet::~ShareSheet() {
-    // Reap what has already ended; a viewer still open is left to run on its own.
-    for (pid_t pid : children) ::waitpid(pid, nullptr, WNOHANG);
-}
+ShareSheet::~ShareSheet() = default;
 
 void ShareSheet::Start(ShareRequest request) {
     if (current) Finish(ShareResult::NotShared, "");
@@ -149,7 +112,7 @@ void ShareSheet::Start(ShareRequest request) {
 }
 
 void ShareSheet::BeginFrame() {
-    std::erase_if(children, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+    if (desktop) desktop->BeginFrame();
     // A callback may start another share, which queues more; those wait for the next frame.
     auto ready = std::move(outcomes);
     outcomes.clear();
@@ -159,7 +122,7 @@ void ShareSheet::BeginFrame() {
 
 bool ShareSheet::Offers(const std::string& targetId) const {
     if (targetId == "save-pictures") return true;
-    if (targetId == "open") return ViewerAvailable();
+    if (targetId == "open") return desktop && desktop->CanOpen();
     if (targetId == "copy-path") return static_cast<bool>(clipboard);
     return false;
 }
@@ -203,17 +166,17 @@ void ShareSheet::ShowOverlay() {
     GameObject* o = engine.Instantiate(*t, &engine.OverlayRoot());
     if (!o) return;
     overlay = o;
-    if (auto* title = FindInTree(*o, "Title"))
+    if (auto* title = o->FindDescendant("Title"))
         if (auto* text = title->Get<Text>(); text && !current->subject.empty()) text->text = current->subject;
     std::vector<GameObject*> column;
     for (const Target& target : kTargets) {
-        GameObject* button = FindInTree(*o, target.objectName);
+        GameObject* button = o->FindDescendant(target.objectName);
         if (!button) continue;
         bool offered = Offers(target.id);
         button->SetActive(offered);
         if (offered) column.push_back(button);
     }
-    if (auto* cancel = FindInTree(*o, "Cancel")) column.push_back(cancel);
+    if (auto* cancel = o->FindDescendant("Cancel")) column.push_back(cancel);
     int rows = static_cast<int>(column.size());
     for (int i = 0; i < rows; ++i) column[i]->SetAnchoredPosition({0, kColumnCentreY + kRowStep * ((rows - 1) / 2.f - i)});
 }
@@ -226,12 +189,10 @@ void ShareSheet::HideOverlay() {
     overlay.Reset();
 }
 
-bool ShareSheet::ViewerAvailable() const { return OnPath(viewer); }
-
 bool ShareSheet::SaveToPictures(std::string& error) {
-    std::string folder = PicturesFolder();
+    std::string folder = desktop ? desktop->PicturesFolder() : std::string();
     if (folder.empty()) {
-        error = "no Pictures folder (neither XDG_PICTURES_DIR nor HOME is set)";
+        error = "no Pictures folder";
         return false;
     }
     if (current->files.empty()) {
@@ -253,16 +214,8 @@ bool ShareSheet::OpenInViewer(std::string& error) {
         return false;
     }
     for (const auto& file : current->files) {
-        // Absolute, so a path can never be read as an option; one argv element, no shell.
-        std::string path = std::filesystem::absolute(file).string();
-        std::vector<char*> argv{viewer.data(), path.data(), nullptr};
-        pid_t pid = 0;
-        int rc = ::posix_spawnp(&pid, viewer.c_str(), nullptr, nullptr, argv.data(), environ);
-        if (rc != 0) {
-            error = "cannot run " + viewer + ": " + std::strerror(rc);
-            return false;
-        }
-        children.push_back(pid);
+        // Absolute, so a path can never be read as an option.
+        if (!desktop->Open(std::filesystem::absolute(file).string(), error)) return false;
     }
     return true;
 }

@@ -3,7 +3,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 #include "Component.h"
@@ -31,6 +30,20 @@ struct ShareRequest {
     void SetCallback(ShareCallback callback) { onComplete = std::move(callback); }
 };
 
+// What the share stand-in needs of the desktop, given by the app. Without one nothing is
+// saved and nothing opens.
+struct ShareDesktop {
+    virtual ~ShareDesktop() = default;
+    // The folder "save-pictures" copies into; "" when there is none.
+    virtual std::string PicturesFolder() const = 0;
+    // Whether a viewer can open files here ("open" is offered only then).
+    virtual bool CanOpen() const = 0;
+    // Starts the viewer on one absolute path, without waiting for it.
+    virtual bool Open(const std::string& path, std::string& error) = 0;
+    // Once a frame, for housekeeping such as reaping viewers that have ended.
+    virtual void BeginFrame() {}
+};
+
 // The desktop stand-in for a phone's share sheet: an overlay over the game offering real
 // targets ("save-pictures", "open", "copy-path") and Cancel. The completion callback is
 // delivered at the start of the next frame, as a native sheet reports back later.
@@ -53,8 +66,8 @@ public:
 
     // Set by the app where a clipboard exists; returns false if the text could not be placed.
     std::function<bool(const std::string&)> clipboard;
-    // The program that opens a file with the user's default viewer, looked up in PATH.
-    std::string viewer = "xdg-open";
+    // Set by the app: where pictures go and how files open. Not owned; outlives the sheet.
+    ShareDesktop* desktop = nullptr;
 
     static constexpr const char* kTemplate = "Prefabs/System/ShareSheet";
 
@@ -67,7 +80,6 @@ private:
     void Finish(ShareResult result, const std::string& targetId);
     void ShowOverlay();
     void HideOverlay();
-    bool ViewerAvailable() const;
     bool SaveToPictures(std::string& error);
     bool OpenInViewer(std::string& error);
     bool CopyPath(std::string& error);
@@ -76,7 +88,6 @@ private:
     std::optional<ShareRequest> current;
     Ref<GameObject> overlay;
     std::deque<Outcome> outcomes;
-    std::vector<pid_t> children;  // viewers we started; reaped so none lingers as a zombie
 };
 
 // The overlay's buttons call these; the root of the overlay template carries it.

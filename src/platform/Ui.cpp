@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Engine.h"
+#include "Loader.h"
 
 namespace qm {
 
@@ -85,6 +86,7 @@ void FieldCodec<std::vector<Binding>>::Read(std::vector<Binding>& v, const nlohm
                 break;
             case ArgKind::Int:
                 if (!arg || !arg->is_number_integer()) throw FieldError(where + call + " takes an integer \"arg\"");
+                if (!IsInt32(*arg)) throw FieldError(where + call + " takes a 32-bit integer \"arg\"");
                 b.arg = arg->get<int>();
                 break;
             case ArgKind::String:

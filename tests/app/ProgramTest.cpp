@@ -138,6 +138,31 @@ TEST(PathsTest, UserFoldersFollowXdgAndTheDataDirFlag) {
     for (auto& [name, value] : saved) set(name.c_str(), value ? value->c_str() : nullptr);
 }
 
+TEST(PathsTest, PicturesFollowXdgWithAHomeFallback) {
+    struct Case {
+        const char* xdgPictures;
+        std::string want;
+    } cases[] = {
+        {"/p", "/p"},
+        {nullptr, "/h/Pictures"},
+        {"", "/h/Pictures"},
+        {"Pictures", "/h/Pictures"},  // relative: ignored, as the XDG rules say
+        {"./p", "/h/Pictures"},
+    };
+    const char* home = std::getenv("HOME");
+    const char* pictures = std::getenv("XDG_PICTURES_DIR");
+    std::optional<std::string> savedHome = home ? std::optional<std::string>(home) : std::nullopt;
+    std::optional<std::string> savedPictures = pictures ? std::optional<std::string>(pictures) : std::nullopt;
+    auto set = [](const char* name, const char* value) { value ? setenv(name, value, 1) : unsetenv(name); };
+    for (auto& c : cases) {
+        set("HOME", "/h");
+        set("XDG_PICTURES_DIR", c.xdgPictures);
+        EXPECT_EQ(PicturesDir(), c.want) << (c.xdgPictures ? c.xdgPictures : "(unset)");
+    }
+    set("HOME", savedHome ? savedHome->c_str() : nullptr);
+    set("XDG_PICTURES_DIR", savedPictures ? savedPictures->c_str() : nullptr);
+}
+
 TEST(PathsTest, FindsAssetsBesideTheBinaryOnly) {
     test::TempFolder folder;
     const fs::path& dir = folder.dir;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "flow/registry.h"
-#include "platform/Capture.h"
+#include "platform/Screen.h"
 #include "platform/PlatformRegistry.h"
 #include "support/Harness.h"
 #include "support/Probes.h"

@@ -17,12 +17,34 @@ std::string Read(const fs::path& p) {
     return s;
 }
 
+// The desktop as the sheet sees it: a Pictures folder, and a viewer that only notes what it
+// was asked to open. (The app's own desktop is tested in tests/app.)
+class TestDesktop : public ShareDesktop {
+public:
+    std::string pictures;
+    bool viewer = true;
+    std::vector<std::string> opened;
+
+    std::string PicturesFolder() const override { return pictures; }
+    bool CanOpen() const override { return viewer; }
+    bool Open(const std::string& path, std::string&) override {
+        opened.push_back(path);
+        return true;
+    }
+};
+
 class Share : public MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
         pictures = dir / "pictures";
-        setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+        desktop.pictures = pictures.string();
+    }
+    // The sheet as the game wires it, on the test's desktop.
+    Engine& Launch() {
+        Engine& e = MenuTest::Launch();
+        e.Share().desktop = &desktop;
+        return e;
     }
     fs::path Shared() const { return dir / "cache" / "shared img.png"; }
     ShareSheet& Sheet() { return engine->Share(); }
@@ -55,6 +77,7 @@ protected:
 
     fs::path pictures;
     std::vector<std::string> outcomes;
+    TestDesktop desktop;
 };
 
 // Hidden in the frame of the tap, captured at its end: the picture never has the panel in it.
@@ -207,33 +230,23 @@ TEST_F(Share, AFailedSaveIsReportedAsNotShared) {
     EXPECT_TRUE(Logged("share to save-pictures failed"));
 }
 
-// The viewer gets the file as one argument, blanks and all, through no shell.
-TEST_F(Share, OpenRunsTheViewerWithThePath) {
-    fs::path log = dir / "viewer.log";
-    fs::path viewer = dir / "viewer";
-    // Written aside and renamed, so the test never reads it half done.
-    std::ofstream(viewer) << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" << log.string()
-                          << ".tmp'\nmv '" << log.string() << ".tmp' '" << log.string() << "'\n";
-    fs::permissions(viewer, fs::perms::owner_all);
+// The viewer is handed the file the request names, and the share counts as done.
+TEST_F(Share, OpenHandsTheViewerThePath) {
     fs::path file = SomeFile("shared img; rm -rf x.png", "pixels");
     Launch();
-    Sheet().viewer = viewer.string();
     StartShare(file.string());
     ASSERT_TRUE(Named("Open")->ActiveSelf());
     std::string error;
     ASSERT_TRUE(Sheet().Answer("open", error)) << error;
-    for (int i = 0; i < 200 && !fs::exists(log); ++i) {
-        Frames();
-        usleep(10000);
-    }
-    EXPECT_EQ(Read(log), "[" + file.string() + "]\n");
+    Frames();
+    EXPECT_EQ(desktop.opened, std::vector<std::string>{fs::absolute(file).string()});
     EXPECT_EQ(outcomes, std::vector<std::string>{"Shared/open"});
 }
 
 // A target that cannot work is not offered, and answering it leaves the sheet open.
 TEST_F(Share, UnavailableTargetsAreNotOffered) {
     Launch();
-    Sheet().viewer = "no-such-viewer-for-quillmoor";
+    desktop.viewer = false;
     StartShare(SomeFile("a.png", "pixels").string());
     EXPECT_FALSE(Named("Open")->ActiveSelf());
     EXPECT_FALSE(Named("CopyPath")->ActiveSelf());

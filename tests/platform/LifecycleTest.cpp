@@ -23,11 +23,28 @@ public:
     }
 };
 
+// A routine suspended for good, whose frame holds a local that notes, when the frame is freed,
+// whether the component that started it still exists.
+class Holder : public Component {
+public:
+    static void Describe(Describer<Holder>&) {}
+    struct Local {
+        Ref<Component> owner;
+        ~Local() { Probe::journal->push_back(std::string("frame freed, owner ") + (owner ? "there" : "gone")); }
+    };
+    void Start() override { StartCoroutine(Run()); }
+    Routine Run() {
+        Local local{this};
+        co_await Wait::seconds(1e9);
+    }
+};
+
 class LifecycleTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         registry.Add<Ticker>("Ticker");
+        registry.Add<Holder>("Holder");
     }
 };
 
@@ -82,6 +99,42 @@ TEST_F(LifecycleTest, SiblingMovesAndReparenting) {
     EXPECT_EQ(journal.back(), "a:OnEnable");
 }
 
+TEST_F(LifecycleTest, TreeLookupsByNameAndPath) {
+    // Two siblings named A: only the second has B/C below it. Inactive objects are found too.
+    Engine& e = Boot(R"({"objects": [{"name": "Top", "children": [
+      {"name": "A", "children": [{"name": "B"}]},
+      {"name": "A", "children": [{"name": "B", "active": false, "children": [{"name": "C"}]}]}]}]})");
+    GameObject& top = *Named("Top");
+    GameObject* c = top.Child(1)->Child(0)->Child(0);
+    EXPECT_EQ(top.FindDescendant("B"), top.Child(0)->Child(0)) << "pre-order, first match";
+    EXPECT_EQ(top.FindDescendant("C"), c);
+    EXPECT_EQ(top.FindDescendant("Top"), nullptr) << "the object itself is not a candidate";
+    struct Case { const char* path; GameObject* want; size_t matched; };
+    for (const Case& k : {Case{"A/B/C", c, 3}, Case{"A", top.Child(0), 1}, Case{"A/X", nullptr, 1},
+                          Case{"A//B", nullptr, 1}, Case{"", nullptr, 0}, Case{"B", nullptr, 0}}) {
+        std::vector<std::string> parts;
+        for (size_t at = 0, slash;; at = slash + 1) {
+            slash = std::string_view(k.path).find('/', at);
+            parts.emplace_back(std::string_view(k.path).substr(at, slash == std::string::npos ? slash : slash - at));
+            if (slash == std::string::npos) break;
+        }
+        size_t matched = 99;
+        EXPECT_EQ(top.FindPath(k.path), k.want) << k.path;
+        EXPECT_EQ(top.FindPath(parts, &matched), k.want) << k.path;
+        EXPECT_EQ(matched, k.matched) << k.path;
+    }
+    // A clone under a parent sits where it is told, at the scale it is told.
+    Write("Prefabs/Dot.json", R"({"name": "Dot", "rect": {"scale": [3, 3, 3]}})");
+    const Template* t = e.LoadTemplate("Prefabs/Dot");
+    ASSERT_TRUE(t);
+    GameObject* dot = e.InstantiateUnder(*t, top, {10, 20, 0}, {2, 2, 2});
+    ASSERT_TRUE(dot);
+    EXPECT_EQ(dot->Parent(), &top);
+    EXPECT_EQ(dot->LocalPosition().x, 10);
+    EXPECT_EQ(dot->LocalPosition().y, 20);
+    EXPECT_EQ(dot->LocalScale().x, 2);
+}
+
 TEST_F(LifecycleTest, RoutineWaitsEndOnTheRightFrames) {
     Engine& e = Boot(R"({"objects": [{"name": "T", "components": [{"type": "Ticker"}]}]})");
     e.draw = [&] { journal.push_back("draw @" + std::to_string(e.FrameCount())); };
@@ -106,6 +159,23 @@ TEST_F(LifecycleTest, RoutinesStopWithTheirObject) {
         if (!destroy) Named("T")->SetActive(true);  // does not bring the old routine back
         Frames(40);
         EXPECT_EQ(journal, (std::vector<std::string>{"first step @1"})) << (destroy ? "destroyed" : "deactivated");
+        journal.clear();
+        engine.reset();
+    }
+}
+
+TEST_F(LifecycleTest, ARoutineFrameIsFreedBeforeItsComponent) {
+    Write("scenes/Next.json", R"({"objects": []})");
+    enum class How { Destroy, SceneLoad, EngineGoes };
+    for (How how : {How::Destroy, How::SceneLoad, How::EngineGoes}) {
+        Engine& e = Boot(R"({"objects": [{"name": "H", "components": [{"type": "Holder"}]}]})");
+        Frames(2);
+        ASSERT_TRUE(journal.empty());
+        if (how == How::Destroy) e.Destroy(Named("H"));
+        if (how == How::SceneLoad) e.LoadScene("Next");
+        if (how == How::EngineGoes) engine.reset();
+        else Frames();
+        EXPECT_EQ(journal, (std::vector<std::string>{"frame freed, owner there"})) << int(how);
         journal.clear();
         engine.reset();
     }

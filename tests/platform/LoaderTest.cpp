@@ -33,6 +33,12 @@ TEST_F(LoaderTest, BadDataIsReportedWithFileAndPathAndTheRestStillLoads) {
         {R"({"objects": [{"template": "Prefabs/Hint", "name": 7}]})", "no template 'Prefabs/Hint'"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Image", "color": [4294967306, 0, 0]}]}]})",
          "colour channels are integers 0-255"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Button", "onClick": [{"target": "A", "call": "Probe.Pick", "arg": 4294967297}]}]}]})",
+         "call 0: Probe.Pick takes a 32-bit integer \"arg\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Button", "onClick": [{"target": "A", "call": "Probe.Pick", "arg": -2147483649}]}]}]})",
+         "Probe.Pick takes a 32-bit integer \"arg\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Button", "onClick": [{"target": "A", "call": "Probe.Pick", "arg": "1"}]}]}]})",
+         "Probe.Pick takes an integer \"arg\""},
     };
     for (auto& r : rows) {
         engine.reset();
@@ -44,6 +50,13 @@ TEST_F(LoaderTest, BadDataIsReportedWithFileAndPathAndTheRestStillLoads) {
     Engine& e = Boot(R"({"objects": [{"name": "A", "components": [{"type": "Nope"}, {"type": "Probe"}]}, {"name": "B"}]})");
     EXPECT_NE(e.Find("A")->Get<Probe>(), nullptr);
     EXPECT_NE(e.Find("B"), nullptr);
+}
+
+TEST_F(LoaderTest, AClassNameIsRegisteredOnce) {
+    EXPECT_THROW(registry.Add<Probe>("Probe"), std::logic_error);
+    EXPECT_THROW(registry.Add<DropSink>("Probe"), std::logic_error) << "another class, the same name";
+    Engine& e = Boot(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "Label": "kept"}]}]})");
+    EXPECT_EQ(e.Find("A")->Get<Probe>()->Label, "kept") << "the first registration still stands";
 }
 
 TEST_F(LoaderTest, TemplatesCloneWithFreshStateAndInternalReferences) {

@@ -13,16 +13,16 @@ class Probe : public Component, public IPointerDown, public IBeginDrag, public I
 public:
     static inline std::vector<std::string>* journal = nullptr;
     std::string Label = "probe";
-    bool Presses = false, Drags = false, Drops = false;
 
     static void Describe(Describer<Probe>& d) {
-        d.Field("Label", &Probe::Label).Field("Presses", &Probe::Presses).Field("Drags", &Probe::Drags).Field("Drops", &Probe::Drops);
-        d.Handler("Hit", &Probe::Hit);
+        d.Field("Label", &Probe::Label);
+        d.Handler("Hit", &Probe::Hit).Handler("Pick", &Probe::Pick);
     }
     void Note(const std::string& what) {
         if (journal) journal->push_back(Label + ":" + what);
     }
     void Hit() { Note("click"); }
+    void Pick(int n) { Note("pick " + std::to_string(n)); }
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }

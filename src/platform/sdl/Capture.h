@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Capture.h"
+#include "platform/Screen.h"
 
 namespace qm {
 

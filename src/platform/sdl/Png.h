@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Capture.h"
+#include "platform/Screen.h"
 
 namespace qm {
 

@@ -5,7 +5,7 @@
 #include "Sprites.h"
 #include "Texts.h"
 #include "Window.h"
-#include "platform/Capture.h"
+#include "platform/Screen.h"
 #include "platform/DrawList.h"
 #include "platform/Log.h"
 
@@ -33,7 +33,6 @@ public:
 
     SpriteCache& Sprites() { return sprites; }
     const DrawList& LastDrawn() const { return last; }
-    uint64_t DrawCount() const { return serial; }
 
 private:
     void Render(const DrawList& list, bool mayStandIn, Log& log);

@@ -35,7 +35,6 @@ public:
     void EndDraw(uint64_t drawSerial) { store.Trim(drawSerial); }
     void DropTextures();  // the renderer lost them; documents stay parsed
     int Rasterisations() const { return rasterisations; }
-    size_t TextureBytes() const { return store.Bytes(); }
 
 private:
     struct Document {

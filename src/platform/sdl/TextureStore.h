@@ -34,7 +34,6 @@ public:
     // Drops the least recently used entries not drawn in this draw until under budget.
     void Trim(uint64_t drawSerial);
     void Clear();
-    size_t Bytes() const { return total; }
     size_t Count() const { return entries.size(); }
 
 private:
