@@ -19,6 +19,12 @@ std::optional<int> LevelNumber(std::string_view sceneName) {
     return n;
 }
 
+int LastLevel(const Registry& types) {
+    int n = 0;
+    while (types.Find("Level" + std::to_string(n + 1))) ++n;
+    return n;
+}
+
 void Win::Describe(Describer<Win>& d) {
     d.Handler("ButtonNextOnClick", &Win::ButtonNextOnClick);
 }
@@ -26,7 +32,7 @@ void Win::Describe(Describer<Win>& d) {
 void Win::ButtonNextOnClick() {
     std::optional<int> n = LevelNumber(ActiveSceneName());
     if (!n) return;
-    if (*n < kLastLevel) {
+    if (*n < LastLevel(Host().Types())) {
         // Progress is on disk before the next scene is asked for, never after.
         SetMaxLevel(*n + 1);
         LoadScene("Level" + std::to_string(*n + 1));
@@ -43,7 +49,7 @@ void Win::SetMaxLevel(int i) {
 
 void WinMessage::OnEnable() {
     std::optional<int> n = LevelNumber(ActiveSceneName());
-    if (n && *n >= Win::kLastLevel) Ref<Text>(Owner().Get<Text>())->text = LastLevelText;
+    if (n && *n >= LastLevel(Host().Types())) Ref<Text>(Owner().Get<Text>())->text = LastLevelText;
 }
 
 void GameOver::Describe(Describer<GameOver>& d) {

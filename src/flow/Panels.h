@@ -12,11 +12,13 @@ namespace qm {
 // "Level" have none; "Level" followed by anything that is not a number counts as level 0.
 std::optional<int> LevelNumber(std::string_view sceneName);
 
+// The last level: the highest N with "Level1" ... "LevelN" all registered as classes, so the
+// level registry alone says how many rooms there are.
+int LastLevel(const Registry& types);
+
 // The win panel: its next button unlocks and opens the next level.
 class Win : public Component {
 public:
-    static constexpr int kLastLevel = 20;
-
     static void Describe(Describer<Win>& d);
 
     void ButtonNextOnClick();

@@ -72,7 +72,7 @@ public:
     const Template* LoadTemplate(const std::string& resourcePath);
     // Builds a clone of the template as the last child of parent (the active scene's root when
     // parent is null), named "<name>(Clone)". Its objects that are active in the scene have run
-    // Awake and OnEnable by the time this returns; Start runs in the next frame's start phase.
+    // Awake and OnEnable by the time this returns; Start comes later, before their first Update.
     // Returns nullptr, having logged why, if the template cannot be built; nothing is added then.
     GameObject* Instantiate(const Template& t, GameObject* parent = nullptr);
     // Instantiate under parent, then sets the clone's scale and its position in the parent.

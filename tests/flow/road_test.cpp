@@ -101,6 +101,17 @@ TEST(LevelNumber, ReadsTheWholeRestOrCountsAsZero) {
     EXPECT_EQ(LevelNumber("level7"), std::nullopt);
 }
 
+// The last level is the end of the unbroken run of registered level classes.
+TEST(LastLevel, IsTheEndOfTheRegisteredRun) {
+    Registry game;
+    RegisterAll(game);
+    EXPECT_EQ(LastLevel(game), 20);
+    Registry gap;
+    for (const char* name : {"Level1", "Level2", "Level4"}) gap.Add<Win>(name);
+    EXPECT_EQ(LastLevel(gap), 2);
+    EXPECT_EQ(LastLevel(Registry{}), 0);
+}
+
 struct RaiseCase {
     std::optional<int> inMemory;  // what the store holds, not yet on disk
     int raiseTo;
