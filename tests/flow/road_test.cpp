@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,19 @@ protected:
     void AfterShell() override { afterShell = true; }
 };
 
-// A game of the flow's own types on its own throw-away assets and data folders.
+// Stands in for the controller of level N + 1: the flow counts the rooms by their classes.
+template <int N>
+class StandInLevel : public Component {
+public:
+    static void Describe(Describer<StandInLevel>&) {}
+};
+template <int... N>
+void RegisterStandInLevels(Registry& r, std::integer_sequence<int, N...>) {
+    (r.Add<StandInLevel<N>>("Level" + std::to_string(N + 1)), ...);
+}
+
+// A game of the flow's own types and twenty stand-in levels, on its own throw-away assets and
+// data folders.
 class TempGame : public test::Harness {
 public:
     TempGame(const Files& files, const std::string& firstScene, const std::function<void(Engine&)>& beforeBoot = {}) {
@@ -40,6 +53,7 @@ public:
             if (!text.empty()) Write(path, text);
         RegisterPlatform(registry);
         RegisterFlow(registry);
+        RegisterStandInLevels(registry, std::make_integer_sequence<int, 20>{});
         registry.Add<ProbeLevel>("ProbeLevel");
         Boot(firstScene, {.beforeBoot = beforeBoot});
     }
@@ -104,7 +118,7 @@ TEST(LevelNumber, ReadsTheWholeRestOrCountsAsZero) {
 // The last level is the end of the unbroken run of registered level classes.
 TEST(LastLevel, IsTheEndOfTheRegisteredRun) {
     Registry game;
-    RegisterAll(game);
+    RegisterStandInLevels(game, std::make_integer_sequence<int, 20>{});
     EXPECT_EQ(LastLevel(game), 20);
     Registry gap;
     for (const char* name : {"Level1", "Level2", "Level4"}) gap.Add<Win>(name);
