@@ -5,6 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +113,24 @@ TEST(CommandLineTest, ReadsEveryOptionAndRefusesBadValues) {
     }
 }
 
+// Environment variables changed for one test and put back as they were after it.
+class ScopedEnv {
+public:
+    explicit ScopedEnv(std::initializer_list<const char*> names) {
+        for (const char* n : names) {
+            const char* v = std::getenv(n);
+            saved.emplace_back(n, v ? std::optional<std::string>(v) : std::nullopt);
+        }
+    }
+    ~ScopedEnv() {
+        for (auto& [name, value] : saved) Set(name.c_str(), value ? value->c_str() : nullptr);
+    }
+    static void Set(const char* name, const char* value) { value ? setenv(name, value, 1) : unsetenv(name); }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
 TEST(PathsTest, UserFoldersFollowXdgAndTheDataDirFlag) {
     struct Case {
         const char* dataFlag;
@@ -121,12 +144,8 @@ TEST(PathsTest, UserFoldersFollowXdgAndTheDataDirFlag) {
         {"/d", "/xd", nullptr, "/d", "/d/cache"},
         {"/d", nullptr, "/xc", "/d", "/xc/quillmoor"},
     };
-    auto keep = [](const char* name) {
-        const char* v = std::getenv(name);
-        return std::make_pair(std::string(name), v ? std::optional<std::string>(v) : std::nullopt);
-    };
-    auto set = [](const char* name, const char* value) { value ? setenv(name, value, 1) : unsetenv(name); };
-    auto saved = {keep("HOME"), keep("XDG_DATA_HOME"), keep("XDG_CACHE_HOME")};
+    ScopedEnv env{"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"};
+    auto set = ScopedEnv::Set;
     for (auto& c : cases) {
         set("HOME", "/h");
         set("XDG_DATA_HOME", c.xdgData);
@@ -135,7 +154,6 @@ TEST(PathsTest, UserFoldersFollowXdgAndTheDataDirFlag) {
         EXPECT_EQ(d.data, c.data);
         EXPECT_EQ(d.cache, c.cache);
     }
-    for (auto& [name, value] : saved) set(name.c_str(), value ? value->c_str() : nullptr);
 }
 
 TEST(PathsTest, PicturesFollowXdgWithAHomeFallback) {
@@ -149,18 +167,13 @@ TEST(PathsTest, PicturesFollowXdgWithAHomeFallback) {
         {"Pictures", "/h/Pictures"},  // relative: ignored, as the XDG rules say
         {"./p", "/h/Pictures"},
     };
-    const char* home = std::getenv("HOME");
-    const char* pictures = std::getenv("XDG_PICTURES_DIR");
-    std::optional<std::string> savedHome = home ? std::optional<std::string>(home) : std::nullopt;
-    std::optional<std::string> savedPictures = pictures ? std::optional<std::string>(pictures) : std::nullopt;
-    auto set = [](const char* name, const char* value) { value ? setenv(name, value, 1) : unsetenv(name); };
+    ScopedEnv env{"HOME", "XDG_PICTURES_DIR"};
+    auto set = ScopedEnv::Set;
     for (auto& c : cases) {
         set("HOME", "/h");
         set("XDG_PICTURES_DIR", c.xdgPictures);
         EXPECT_EQ(PicturesDir(), c.want) << (c.xdgPictures ? c.xdgPictures : "(unset)");
     }
-    set("HOME", savedHome ? savedHome->c_str() : nullptr);
-    set("XDG_PICTURES_DIR", savedPictures ? savedPictures->c_str() : nullptr);
 }
 
 TEST(PathsTest, FindsAssetsBesideTheBinaryOnly) {
