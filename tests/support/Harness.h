@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -119,7 +120,9 @@ public:
         const TypeInfo* type = registry.Find(typeName);
         const FieldInfo* f = type ? type->Field(field) : nullptr;
         if (!f) throw std::runtime_error("no field " + typeName + "." + field);
-        return f->get(First(typeName));
+        Component* owner = First(typeName);
+        if (!owner && !f->isStatic) throw std::runtime_error("no " + typeName + " in the scene");
+        return f->get(owner);
     }
     // An object field; nullptr when empty or not an object.
     GameObject* ObjectField(const std::string& typeName, const std::string& field) const {
