@@ -230,6 +230,7 @@ TEST_F(Share, OpenRunsTheViewerWithThePath) {
     ASSERT_TRUE(Named("Open")->ActiveSelf());
     std::string error;
     ASSERT_TRUE(Sheet().Answer("open", error)) << error;
+    Frames();  // the outcome arrives in the next frame, however fast the viewer is
     for (int i = 0; i < 200 && !fs::exists(log); ++i) {
         Frames();
         usleep(10000);
