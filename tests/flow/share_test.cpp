@@ -238,7 +238,7 @@ TEST_F(Share, OpenHandsTheViewerThePath) {
     ASSERT_TRUE(Named("Open")->ActiveSelf());
     std::string error;
     ASSERT_TRUE(Sheet().Answer("open", error)) << error;
-    Frames();
+    Frames();  // the outcome arrives in the next frame
     EXPECT_EQ(desktop.opened, std::vector<std::string>{fs::absolute(file).string()});
     EXPECT_EQ(outcomes, std::vector<std::string>{"Shared/open"});
 }
