@@ -7,7 +7,7 @@
 
 #include "interaction/DragDrop.h"
 #include "platform/Animation.h"
-#include "support/Game.h"
+#include "support/GameTypes.h"
 
 namespace qm::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/Panels.h"
-#include "support/Game.h"
+#include "support/GameTypes.h"
 
 namespace qm::test {
 namespace {
