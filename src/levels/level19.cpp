@@ -1,3 +1,5 @@
+#include <string>
+
 #include "flow/LevelShell.h"
 #include "levels/registry.h"
 #include "platform/Random.h"
