@@ -113,7 +113,7 @@ Routine PageSwiper::SmoothMove(Vec2 startpos, Vec2 endpos, float seconds) {
     for (;;) {
         t += DeltaTime() / seconds;
         // Whole frames of a fixed clock add up to a hair under 1; that is the last step.
-        if (t > 1 - 1e-9 && t < 1) t = 1;
+        if (t > 1 - 1e-6 && t < 1) t = 1;
         double s = std::clamp(t, 0.0, 1.0);
         s = std::clamp(s * s * (3 - 2 * s), 0.0, 1.0);
         rectTransform->SetAnchoredPosition(s >= 1 ? endpos : startpos + (endpos - startpos) * static_cast<float>(s));
