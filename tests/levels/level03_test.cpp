@@ -1,0 +1,114 @@
+// Level 3, the code lock: what decides the lock is the displays' text, and start-up sets the
+// room whatever the scene was authored to show.
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/Registries.h"
+#include "platform/Engine.h"
+#include "platform/Registry.h"
+#include "platform/Ui.h"
+#include "support/TempFolder.h"
+
+namespace qm {
+namespace {
+
+std::string RealScene() {
+    std::ifstream in(QM_SOURCE_DIR "/assets/scenes/Level3.json");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+}
+
+class Level3Test : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterAll(registry); }
+    void TearDown() override { engine.reset(); }
+    void Boot(const std::string& scene = RealScene()) {
+        folder.Write("scenes/Level3.json", scene);
+        engine = std::make_unique<Engine>(folder.Config("Level3"), registry);
+        engine->Logger().sink = [](LogLevel, const std::string&) {};
+        engine->Boot();
+        engine->Frame(1 / 60.);
+    }
+
+    Component* Level() const { return engine->Find("Level")->GetByTypeName("Level3"); }
+    FieldValue Field(const std::string& name) const { return registry.Find("Level3")->Field(name)->get(Level()); }
+    GameObject* Object(const std::string& field) const { return std::get<GameObject*>(Field(field)); }
+    Text& Display(int n) const { return *Object("text" + std::to_string(n))->Get<Text>(); }
+    void Call(const std::string& handler) { registry.Find("Level3")->Handler(handler)->call(Level(), {}); }
+    // Active flags, in this order, as a string of 0 and 1.
+    std::string Flags(std::initializer_list<const char*> fields) const {
+        std::string out;
+        for (const char* f : fields) out += Object(f)->ActiveSelf() ? '1' : '0';
+        return out;
+    }
+    std::string Lock() const { return Flags({"Locker", "LockerUnlock", "Button5"}); }
+
+    test::TempFolder folder{"Prefabs", "art"};
+    Registry registry;
+    std::unique_ptr<Engine> engine;
+};
+
+TEST_F(Level3Test, OnlyTheExactTextsOfTheCodeUnlock) {
+    struct Row {
+        const char* texts[4];
+        bool unlocked;
+    } rows[] = {
+        {{"4", "7", "2", "6"}, true},
+        {{"4", "7", "2", "5"}, false},
+        {{"6", "2", "7", "4"}, false},  // read right to left
+        {{"1", "4", "8", "7"}, false},  // the first four numbers on the wall
+        {{"04", "7", "2", "6"}, false},
+        {{"4 ", "7", "2", "6"}, false},
+        {{"", "7", "2", "6"}, false},
+    };
+    Boot();
+    for (auto& r : rows) {
+        SCOPED_TRACE(std::string(r.texts[0]) + r.texts[1] + r.texts[2] + r.texts[3]);
+        for (int n = 1; n <= 4; ++n) Display(n).text = r.texts[n - 1];
+        Call("Check");
+        EXPECT_EQ(Lock(), r.unlocked ? "011" : "100");
+    }
+    // The wheel values played no part: they are all still 0.
+    for (const char* f : {"a", "b", "c", "d"}) EXPECT_EQ(std::get<long long>(Field(f)), 0) << f;
+}
+
+TEST_F(Level3Test, StartUpSetsTheRoomAndTheWheelsStartAt0WhateverTheSceneShows) {
+    std::string scene = RealScene();
+    ReplaceAll(scene, R"("text": "0")", R"("text": "5")");
+    ReplaceAll(scene, R"("active": false, )", "");  // locker states, dog and open button authored shown
+    ASSERT_EQ(scene.find(R"("text": "0")"), std::string::npos);
+    ASSERT_EQ(scene.find(R"("active": false)"), std::string::npos);
+    Boot(scene);
+    EXPECT_EQ(Flags({"Button1", "Button2", "Button3", "Button4", "Button5"}), "11110");
+    EXPECT_EQ(Flags({"Locker", "LockerUnlock", "LockerOpen", "Dog"}), "1000");
+    EXPECT_EQ(Display(2).text, "5");
+
+    Call("Button2Click");
+    EXPECT_EQ(Display(2).text, "1");
+    EXPECT_EQ(std::get<long long>(Field("b")), 1);
+    for (int i = 0; i < 9; ++i) Call("Button2Click");
+    EXPECT_EQ(Display(2).text, "0");
+    EXPECT_EQ(std::get<long long>(Field("b")), 0);
+}
+
+TEST_F(Level3Test, OpeningHidesEveryButtonAndShowsTheDog) {
+    Boot();
+    for (int n = 1; n <= 4; ++n) Display(n).text = std::string(1, "4726"[n - 1]);
+    Call("Check");
+    Call("Button5Click");
+    EXPECT_EQ(Flags({"Button1", "Button2", "Button3", "Button4", "Button5"}), "00000");
+    EXPECT_EQ(Flags({"Locker", "LockerUnlock", "LockerOpen", "Dog"}), "0011");
+}
+
+}  // namespace
+}  // namespace qm
