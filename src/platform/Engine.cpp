@@ -329,6 +329,7 @@ void Engine::ApplySceneLoad() {
     scheduler->Sweep();
     sceneName = name;
     ++sceneLoads;
+    sceneLogMark = log.Written();
     std::string file = config.assetsDir + "/scenes/" + name + ".json";
     std::string text, error;
     if (!ReadFile(file, text)) {
