@@ -30,9 +30,12 @@ void Dragable::OnBeginDrag(PointerEventData&) {
 }
 
 void Dragable::OnDrag(PointerEventData& eventData) {
-    Vec2 at = rectTransform->AnchoredPosition() + eventData.delta / canvas->ScaleFactor();
+    rectTransform->SetAnchoredPosition(Limit(rectTransform->AnchoredPosition() + eventData.delta / canvas->ScaleFactor()));
+}
+
+Vec2 Dragable::Limit(Vec2 at) const {
     if (at.y < kFloor) at.y = kFloor;
-    rectTransform->SetAnchoredPosition(at);
+    return at;
 }
 
 void Dragable::OnEndDrag(PointerEventData&) {

@@ -25,6 +25,11 @@ public:
     void OnDrag(PointerEventData& eventData) override;
     void OnEndDrag(PointerEventData& eventData) override;
 
+protected:
+    // Where a drag may take the object: kept on or above the floor line. A free-drag object with
+    // further bounds (a room's own) adds them here, after the floor.
+    virtual Vec2 Limit(Vec2 at) const;
+
 private:
     Ref<Canvas> canvas;
     Ref<GameObject> rectTransform;

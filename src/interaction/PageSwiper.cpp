@@ -71,6 +71,7 @@ void PageSwiper::OnDrag(PointerEventData& eventData) {
 
 void PageSwiper::OnEndDrag(PointerEventData& eventData) {
     float e = eventData.position.x;
+    // The screen is the game's picture: a letterboxed window's bars are not part of it.
     float w = static_cast<float>(Host().ViewportWidth() / 10);
     Vec2 from = rectTransform->AnchoredPosition();
     if (e > x + w) {
