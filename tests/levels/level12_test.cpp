@@ -108,7 +108,7 @@ TEST_F(Level12Test, TheDogComesOnlyOnAReportOfThePoolsScreen) {
         engine.reset();
     }
 
-    // The door's own flag is not enough: a hidden screen holds no open door.
+    // The door's own flag is not enough: it must be shown in the scene.
     Boot();
     Object("Pool2")->SetActive(true);
     Object("DoorOpen")->SetActive(true);
