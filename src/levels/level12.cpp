@@ -7,9 +7,9 @@
 namespace qm {
 
 // The hot back yard, three screens wide: the garden sink needs its pipe, and the pipe must be
-// swung onto the hose before the tap fills the pool. With the pool full and the back door
+// swung onto the hose before the tap fills the pool. With the pool full and the kennel
 // open, the dog comes out for a swim when the player arrives at the pool. The scene itself
-// swings the pipe and opens the door; this only reads what they show.
+// swings the pipe and opens the kennel; this only reads what they show.
 class Level12 : public StandardLevel {
 public:
     Ref<GameObject> Sink;      // the sink without its pipe
@@ -18,7 +18,7 @@ public:
     Ref<GameObject> Water;     // the water running away down the drain
     Ref<GameObject> Pool;      // empty
     Ref<GameObject> Pool2;     // filled
-    Ref<GameObject> DoorOpen;  // the back door, open
+    Ref<GameObject> DoorOpen;  // the kennel, open
     Ref<GameObject> Dog;
 
     static void Describe(Describer<Level12>& d) {
