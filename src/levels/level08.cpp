@@ -1,12 +1,107 @@
 #include "flow/LevelShell.h"
+#include "interaction/DragDrop.h"
+#include "interaction/PickUp.h"
 #include "levels/registry.h"
 
 namespace qm {
 
-// Only the shell for now, so the road through the game runs end to end.
+// The sunroom: the pail under the wall tap fills while a bar above it runs full, and the full
+// pail poured over the dry flower makes it bloom with the dog sitting in it. The blanket in the
+// dog bed is the wrong guess.
 class Level8 : public StandardLevel {
 public:
-    static void Describe(Describer<Level8>& d) { DescribeShell(d, {.dogOnClick = true, .gameOverOnClick = true}); }
+    Ref<GameObject> Flower;   // the dry flower, itself the drop target "Flower"
+    Ref<GameObject> Flower2;  // the flower in bloom
+    Ref<GameObject> Dog;
+    Ref<GameObject> Pail;     // the empty pail, where the water fills it
+    Ref<GameObject> Pail2;    // the full pail, in the same place
+    Ref<GameObject> Water;    // active means the tap is on
+    Ref<GameObject> WaterProgressBar;
+    Ref<GameObject> WaterProgressBarLevel;  // the bar's fill, resized step by step
+
+    static void Describe(Describer<Level8>& d) {
+        DescribeShell(d, {.dogOnClick = true, .gameOverOnClick = true});
+        d.Field("Flower", &Level8::Flower)
+         .Field("Flower2", &Level8::Flower2)
+         .Field("Dog", &Level8::Dog)
+         .Field("Pail", &Level8::Pail)
+         .Field("Pail2", &Level8::Pail2)
+         .Field("Water", &Level8::Water)
+         .Private("WaterFlag", &Level8::WaterFlag)
+         .Field("WaterProgressBar", &Level8::WaterProgressBar)
+         .Field("WaterProgressBarLevel", &Level8::WaterProgressBarLevel);
+        d.Handler("PailOnClick", &Level8::PailOnClick)
+         .Handler("Pail2OnClick", &Level8::Pail2OnClick)
+         .Handler("WaterOnClick", &Level8::WaterOnClick);
+    }
+
+    // Only the current level's rules listen to drops.
+    void OnEnable() override { DragDrop::TriggerItemDrop.Subscribe(this, &Level8::TriggerItemDrop); }
+    void OnDisable() override { DragDrop::TriggerItemDrop.Unsubscribe(this, &Level8::TriggerItemDrop); }
+
+    // The pail being filled stays where it is.
+    void PailOnClick() {
+        if (WaterFlag) return;
+        Pail->SetActive(false);
+        PickUp(*this, "Pail", MainCanvas, Inventory);
+    }
+
+    // The full pail stays at the tap, so it can be taken again.
+    void Pail2OnClick() { PickUp(*this, "Pail2", Find("MainCanvas"), Find("Inventory")); }
+
+    // The tap toggles, except that turning it on over the empty pail fills the pail.
+    void WaterOnClick() {
+        if (WaterFlag) return;
+        if (Water->ActiveInScene())
+            Water->SetActive(false);
+        else if (Pail->ActiveInScene())
+            StartCoroutine(CoroutineFillWater());
+        else
+            Water->SetActive(true);
+    }
+
+private:
+    void TriggerItemDrop(GameObject* GameObjectItem, GameObject* GameObjectDrop) {
+        const std::string item = GameObjectItem->Name();
+        const std::string target = GameObjectDrop->Name();
+        if (target == "Drop") {
+            if (item == "ItemPail") {
+                Destroy(GameObjectItem);
+                Pail->SetActive(true);
+                if (Water->ActiveInScene()) StartCoroutine(CoroutineFillWater());
+            }
+            if (item == "ItemPail2") {
+                Destroy(GameObjectItem);
+                Pail2->SetActive(true);
+            }
+        }
+        if (target == "Flower" && item == "ItemPail2") {
+            Destroy(GameObjectItem);
+            Flower->SetActive(false);
+            Flower2->SetActive(true);
+            Dog->SetActive(true);
+        }
+    }
+
+    // 101 bar states, one wait after each; the bar grows rightwards from x = -100.
+    Routine CoroutineFillWater() {
+        Water->SetActive(true);
+        WaterFlag = true;
+        WaterProgressBar->SetActive(true);
+        Ref<GameObject> level = WaterProgressBarLevel;
+        for (int i = 0; i <= 100; ++i) {
+            level->rect.sizeDelta = {2.0f * i, 10};
+            level->SetAnchoredPosition({i - 100.0f, 0});
+            co_await Wait::seconds(0.01);
+        }
+        WaterProgressBar->SetActive(false);
+        Water->SetActive(false);
+        Pail->SetActive(false);
+        Pail2->SetActive(true);
+        WaterFlag = false;
+    }
+
+    bool WaterFlag = false;  // set while the pail fills
 };
 
 void RegisterLevel8(Registry& r) { r.Add<Level8>("Level8"); }

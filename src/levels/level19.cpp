@@ -1,14 +1,82 @@
+#include <string>
+
 #include "flow/LevelShell.h"
 #include "levels/registry.h"
+#include "platform/Random.h"
 
 namespace qm {
 
-// Only the shell for now, so the road through the game runs end to end.
+// The back yard: one animal at a time peeks out, for seven seconds each, with no gap between
+// them. Each kind has two hiding places and uses them in turn. Press the dog, not the others.
 class Level19 : public ClassWideLevel<Level19> {
 public:
-    static void Describe(Describer<Level19>& d) { DescribeShell(d, {.dogOnClick = true, .gameOverOnClick = true}); }
+    Ref<GameObject> Dog, Cat, Hamster;     // the first place of each kind
+    Ref<GameObject> Dog2, Cat2, Hamster2;  // the second
+
+    static void Describe(Describer<Level19>& d) {
+        DescribeShell(d, {.dogOnClick = true, .gameOverOnClick = true});
+        d.Field("Dog", &Level19::Dog).Field("Cat", &Level19::Cat).Field("Hamster", &Level19::Hamster)
+         .Field("Dog2", &Level19::Dog2).Field("Cat2", &Level19::Cat2).Field("Hamster2", &Level19::Hamster2)
+         .Private("dog", &Level19::dog).Private("cat", &Level19::cat).Private("hamster", &Level19::hamster);
+        d.Handler("PlayAnimation", &Level19::PlayAnimation);
+    }
+
+    // No guard: only the start and the routine call it, and the routine has ended by then.
+    void PlayAnimation() {
+        int r = Rng().Range(1, 4);
+        if (r == 1) ShowNext(Dog, Dog2, dog);
+        else if (r == 2) ShowNext(Cat, Cat2, cat);
+        else ShowNext(Hamster, Hamster2, hamster);
+        StartCoroutine(Coroutine());
+    }
+
+protected:
+    // So the first animal is there from the first frame of play.
+    void AfterShell() override { PlayAnimation(); }
+
+private:
+    // usedFirst: the kind's last visit was at its first place, so this one is at the second.
+    static void ShowNext(const Ref<GameObject>& first, const Ref<GameObject>& second, bool& usedFirst) {
+        if (usedFirst) {
+            second->SetActive(true);
+            usedFirst = false;
+        } else {
+            first->SetActive(true);
+            usedFirst = true;
+        }
+    }
+
+    // Hides everyone and brings the next in the same frame, so the yard is never empty. It
+    // keeps going behind a shown panel.
+    Routine Coroutine() {
+        co_await Wait::seconds(7);
+        Dog->SetActive(false);
+        Cat->SetActive(false);
+        Hamster->SetActive(false);
+        Dog2->SetActive(false);
+        Cat2->SetActive(false);
+        Hamster2->SetActive(false);
+        PlayAnimation();
+    }
+
+    bool dog = false, cat = false, hamster = false;
 };
 
-void RegisterLevel19(Registry& r) { r.Add<Level19>("Level19"); }
+// On every animal of the yard: the press decides by the element's own name, so only the two
+// dog elements win.
+class Level19PointerDown : public Component, public IPointerDown {
+public:
+    static void Describe(Describer<Level19PointerDown>&) {}
+    void OnPointerDown(PointerEventData&) override {
+        const std::string& name = Owner().Name();
+        if (name == "Dog" || name == "Dog2") Level19::Win->SetActive(true);
+        else Level19::GameOver->SetActive(true);
+    }
+};
+
+void RegisterLevel19(Registry& r) {
+    r.Add<Level19>("Level19");
+    r.Add<Level19PointerDown>("Level19PointerDown");
+}
 
 }  // namespace qm

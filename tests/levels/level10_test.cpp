@@ -1,0 +1,235 @@
+// Level 10, the magic show: the order the hat, one thing and the wand must come in, the
+// timed outcomes and the game-over panel the level clones for itself, and the room by finger.
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/Registries.h"
+#include "interaction/DragDrop.h"
+#include "platform/Engine.h"
+#include "platform/Registry.h"
+#include "support/TempFolder.h"
+
+namespace qm {
+namespace {
+
+class Level10Test : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterAll(registry); }
+    void TearDown() override { engine.reset(); }
+    void Boot(int width = 1080, int height = 1920) {
+        engine = std::make_unique<Engine>(folder.Config("Level10", QM_SOURCE_DIR "/assets"), registry);
+        engine->Logger().sink = [](LogLevel, const std::string&) {};
+        engine->SetViewport(width, height);
+        engine->Boot();
+        Frames();
+    }
+    void Frames(int n = 1) {
+        for (int i = 0; i < n; ++i) engine->Frame(1 / 60.);
+    }
+
+    Component* Level() const { return engine->Find("Level")->GetByTypeName("Level10"); }
+    FieldValue Field(const std::string& name) const { return registry.Find("Level10")->Field(name)->get(Level()); }
+    GameObject* Object(const std::string& field) const { return std::get<GameObject*>(Field(field)); }
+    long long Item() const { return std::get<long long>(Field("item")); }
+    void Call(const std::string& handler, const std::string& arg = "") {
+        engine->Guard(handler.c_str(), [&] { registry.Find("Level10")->Handler(handler)->call(Level(), arg); });
+    }
+    // Takes the thing with that word into the bar and drops it on the named target at once;
+    // true if a rule used the item up.
+    bool Give(const std::string& word, const std::string& target = "Drop") {
+        Call(word + "OnClick", "ignored");
+        GameObject* item = nullptr;
+        for (GameObject* o : Items("Item" + word)) item = o;  // the one just taken sits last
+        Ref<GameObject> held(item);
+        DragDrop::TriggerItemDrop.Raise(item, engine->Find(target));
+        Frames();
+        return !held;
+    }
+    std::vector<GameObject*> Items(const std::string& name) const {
+        std::vector<GameObject*> out;
+        engine->ForEachObject([&](GameObject& o) {
+            if (o.Name() == name && o.ActiveInScene()) out.push_back(&o);
+        });
+        return out;
+    }
+    // The fields shown, by name, in declaration order.
+    std::string Shown() const {
+        std::string out;
+        for (const char* f : {"MagicHat2", "Baseball2", "Stocking2", "Leaf2", "Dog2", "Hamster2", "Pigeon2", "MagicWand2", "Drop"})
+            if (Object(f)->ActiveSelf()) out += (out.empty() ? "" : " ") + std::string(f);
+        return out;
+    }
+    int Panels() const { return static_cast<int>(Items("GameOver(Clone)").size()); }
+
+    Vec2 At(const GameObject& o) const {
+        Rect r = engine->ViewportRect(o);
+        return {r.x + r.w / 2, r.y + r.h / 2};
+    }
+    void Tap(Vec2 p) {
+        engine->Pointer(PointerAction::Down, p.x, p.y);
+        Frames();
+        engine->Pointer(PointerAction::Up, p.x, p.y);
+        Frames();
+    }
+    void Drag(Vec2 from, Vec2 to) {
+        engine->Pointer(PointerAction::Down, from.x, from.y);
+        Frames();
+        for (int i = 1; i <= 10; ++i) {
+            engine->Pointer(PointerAction::Move, from.x + (to.x - from.x) * i / 10, from.y + (to.y - from.y) * i / 10);
+            Frames();
+        }
+        engine->Pointer(PointerAction::Up, to.x, to.y);
+        Frames();
+    }
+
+    test::TempFolder folder;
+    Registry registry;
+    std::unique_ptr<Engine> engine;
+};
+
+// Each row drops the things in order; "word-" means that drop must leave the item in the bar.
+TEST_F(Level10Test, TheHatThenOneThingThenTheWand) {
+    struct Row {
+        const char* drops;
+        long long item;
+        const char* shown;
+    } rows[] = {
+        {"Baseball- Stocking- Leaf- MagicWand-", 0, "Drop"},
+        {"MagicHat", 0, "MagicHat2 Drop"},
+        {"MagicHat Baseball", 1, "MagicHat2 Baseball2 Drop"},
+        {"MagicHat Stocking", 2, "MagicHat2 Stocking2 Drop"},
+        {"MagicHat Leaf", 3, "MagicHat2 Leaf2 Drop"},
+        {"MagicHat Pillow- MagicWand-", 0, "MagicHat2 Drop"},
+        {"MagicHat Leaf Baseball- Stocking- Leaf-", 3, "MagicHat2 Leaf2 Drop"},
+        {"MagicHat MagicHat Baseball MagicHat", 1, "MagicHat2 Baseball2 Drop"},
+        {"MagicHat Baseball MagicWand", 10, "MagicHat2 Baseball2 MagicWand2 Drop"},
+        {"MagicHat Stocking MagicWand MagicWand- Leaf- MagicHat", 10, "MagicHat2 Stocking2 MagicWand2 Drop"},
+        {"Baseball- MagicHat Baseball MagicWand", 10, "MagicHat2 Baseball2 MagicWand2 Drop"},
+    };
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.drops);
+        Boot();
+        std::istringstream words(r.drops);
+        for (std::string w; words >> w;) {
+            bool kept = w.back() == '-';
+            if (kept) w.pop_back();
+            EXPECT_EQ(Give(w), !kept) << w;
+        }
+        EXPECT_EQ(Item(), r.item);
+        EXPECT_EQ(Shown(), r.shown);
+        engine.reset();
+    }
+}
+
+TEST_F(Level10Test, OnlyTheTargetNamedDropTakesAnything) {
+    Boot();
+    for (const char* word : {"MagicHat", "Baseball", "Pillow"}) {
+        SCOPED_TRACE(word);
+        EXPECT_FALSE(Give(word, "Table"));
+        EXPECT_FALSE(Give(word, "Background"));
+    }
+    EXPECT_EQ(Item(), 0);
+    EXPECT_EQ(Shown(), "Drop");
+}
+
+// What comes out, counted in frames of 1/60 s from the wand's drop, and the panel the level
+// clones for itself two seconds in; the shell's own stays hidden.
+TEST_F(Level10Test, TheTimedOutcomes) {
+    struct Row {
+        const char* thing;
+        const char* atOneSecond;
+        bool gameOver;
+    } rows[] = {
+        {"Baseball", "MagicHat2 Baseball2 Dog2", false},
+        {"Stocking", "MagicHat2 Stocking2 Hamster2 Drop", true},
+        {"Leaf", "MagicHat2 Leaf2 Pigeon2 Drop", true},
+    };
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.thing);
+        Boot();
+        Give("MagicHat");
+        Give(r.thing);
+        Call("MagicWandOnClick");
+        DragDrop::TriggerItemDrop.Raise(Items("ItemMagicWand").back(), engine->Find("Drop"));
+        Frames(59);
+        EXPECT_EQ(Shown(), std::string("MagicHat2 ") + r.thing + "2 MagicWand2 Drop");
+        Frames(1);
+        EXPECT_EQ(Shown(), r.atOneSecond);
+        Frames(59);
+        EXPECT_EQ(Panels(), 0);
+        Frames(1);
+        EXPECT_EQ(Panels(), r.gameOver ? 1 : 0);
+        Frames(120);
+        EXPECT_EQ(Panels(), r.gameOver ? 1 : 0);
+        EXPECT_EQ(Shown(), r.atOneSecond);
+        EXPECT_FALSE(Object("GameOver")->ActiveSelf());
+        EXPECT_FALSE(Object("Win")->ActiveSelf());
+        if (r.gameOver) {
+            GameObject* panel = Items("GameOver(Clone)").front();
+            GameObject* canvas = engine->Find("MainCanvas");
+            EXPECT_EQ(panel->Parent(), canvas);
+            EXPECT_EQ(panel->SiblingIndex(), canvas->ChildCount() - 1);
+            EXPECT_NE(panel, Object("GameOver"));
+            EXPECT_EQ(panel->LocalScale(), (Vec3{1, 1, 1}));
+            EXPECT_EQ(panel->LocalPosition(), (Vec3{0, 0, 0}));
+        }
+        engine.reset();
+    }
+}
+
+// Leaving the level during the trick ends its routines with the scene: no panel follows.
+TEST_F(Level10Test, ARetryDuringTheTrickLeavesNoPanelBehind) {
+    Boot();
+    Give("MagicHat");
+    Give("Leaf");
+    Give("MagicWand");
+    Frames(70);
+    EXPECT_EQ(Shown(), "MagicHat2 Leaf2 Pigeon2 Drop");
+    engine->LoadScene("Level10");
+    Frames(2);
+    EXPECT_EQ(Item(), 0);
+    Frames(120);
+    EXPECT_EQ(Panels(), 0);
+    EXPECT_EQ(Shown(), "Drop");
+}
+
+// By finger on a half-size screen: the dog can only be tapped once the target over the hat has
+// gone, and the cloned panel's retry starts the show again.
+TEST_F(Level10Test, PlayedByFingerToTheWinAndToTheGameOver) {
+    auto takeAndDrop = [&](const char* thing) {
+        Tap(At(*engine->Find(thing)));
+        Tap({270, 480});  // closes the popup
+        Drag(At(*Items(std::string("Item") + thing).back()), At(*Object("Drop")));
+    };
+    Boot(540, 960);
+    for (const char* thing : {"MagicHat", "Baseball", "MagicWand"}) takeAndDrop(thing);
+    EXPECT_EQ(Item(), 10);
+    Tap(At(*Object("Dog2")));  // not out yet: the tap lands on the target over the hat
+    EXPECT_FALSE(Object("Win")->ActiveSelf());
+    Frames(60);
+    Tap(At(*Object("Dog2")));
+    EXPECT_TRUE(Object("Win")->ActiveInScene());
+
+    Boot(540, 960);
+    for (const char* thing : {"MagicHat", "Stocking", "MagicWand"}) takeAndDrop(thing);
+    Frames(120);
+    ASSERT_EQ(Panels(), 1);
+    GameObject* retry = nullptr;
+    engine->ForEachObject([&](GameObject& o) {
+        if (o.Name() == "Button" && o.ActiveInScene() && o.Parent()->Parent()->Name() == "GameOver(Clone)") retry = &o;
+    });
+    ASSERT_TRUE(retry);
+    Tap(At(*retry));
+    Frames(2);
+    EXPECT_EQ(engine->ActiveSceneName(), "Level10");
+    EXPECT_EQ(Item(), 0);
+    EXPECT_EQ(Panels(), 0);
+}
+
+}  // namespace
+}  // namespace qm
