@@ -75,6 +75,36 @@ TEST_F(Level17Test, AnAncestorOutOfTheSceneCountsAsInactive) {
     EXPECT_TRUE(Object("GameObjectDog")->ActiveSelf());
 }
 
+TEST_F(Level17Test, OnlyTheCarpetTakesTheBallAndTheMeat) {
+    GameObject* carpet = engine->Find("Carpet");
+    ASSERT_TRUE(carpet);
+    const struct {
+        const char* item;
+        GameObject* drop;
+        const char* shown;  // the field that the drop shows, or none
+    } rows[] = {
+        {"ItemBall", Object("GameObjectDoor")->Parent(), nullptr},
+        {"ItemMeat", Object("GameObjectDog"), nullptr},
+        {"ItemLeaf", carpet, nullptr},
+        {"Itemball", carpet, nullptr},
+        {"ItemBall", carpet, "GameObjectBall"},
+        {"ItemMeat", carpet, "GameObjectMeat"},
+    };
+    for (auto& r : rows) {
+        SCOPED_TRACE(std::string(r.item) + " on " + r.drop->Name());
+        Object("GameObjectBall")->SetActive(false);
+        Object("GameObjectMeat")->SetActive(false);
+        GameObject* item = engine->Instantiate(*engine->LoadTemplate("Prefabs/ItemBall"));
+        item->SetName(r.item);
+        Ref<GameObject> kept(item);
+        DragDrop::TriggerItemDrop.Raise(item, r.drop);
+        engine->Frame(1 / 60.);
+        EXPECT_EQ(!kept, r.shown != nullptr);
+        for (const char* f : {"GameObjectBall", "GameObjectMeat"})
+            EXPECT_EQ(Object(f)->ActiveSelf(), r.shown && std::string(r.shown) == f) << f;
+    }
+}
+
 TEST_F(Level17Test, ALeftLevelNoLongerListens) {
     EXPECT_TRUE(PageSwiper::TriggerPageChanged.HasSubscribers());
     engine->LoadScene("Menu");
