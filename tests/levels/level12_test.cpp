@@ -1,0 +1,177 @@
+// Level 12, the back yard: what the tap does with each pipe, which page reports bring the dog,
+// the pipe's drop rule and the two subscriptions, on the real scene.
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/Registries.h"
+#include "interaction/DragDrop.h"
+#include "interaction/PageSwiper.h"
+#include "platform/Engine.h"
+#include "platform/Registry.h"
+#include "support/TempFolder.h"
+
+namespace qm {
+namespace {
+
+class Level12Test : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterAll(registry); }
+    void TearDown() override { engine.reset(); }
+    void Boot() {
+        engine = std::make_unique<Engine>(folder.Config("Level12", QM_SOURCE_DIR "/assets"), registry);
+        engine->Logger().sink = [](LogLevel, const std::string&) {};
+        engine->Boot();
+        Frames();
+    }
+    void Frames(int n = 1) {
+        for (int i = 0; i < n; ++i) engine->Frame(1 / 60.);
+    }
+
+    Component* Level() const { return engine->Find("Level")->GetByTypeName("Level12"); }
+    FieldValue Field(const std::string& name) const { return registry.Find("Level12")->Field(name)->get(Level()); }
+    GameObject* Object(const std::string& field) const { return std::get<GameObject*>(Field(field)); }
+    bool Shown(const std::string& field) const { return Object(field)->ActiveSelf(); }
+    void Call(const std::string& handler) {
+        engine->Guard(handler.c_str(), [&] { registry.Find("Level12")->Handler(handler)->call(Level(), {}); });
+    }
+
+    test::TempFolder folder;
+    Registry registry;
+    std::unique_ptr<Engine> engine;
+};
+
+// The fitted pipe sends the water down the drain even where the swung one shows too; running
+// water blocks both; a pipe counts only where its screen is shown.
+TEST_F(Level12Test, TheTapFollowsThePipeThatIsShown) {
+    struct Row {
+        const char* name;
+        bool sink2, sink3, water, screenHidden;
+        bool waterAfter, pool2After, gameOver;
+    } rows[] = {
+        {"no pipe", false, false, false, false, false, false, false},
+        {"pipe over the drain", true, false, false, false, true, false, true},
+        {"both pipes", true, true, false, false, true, false, true},
+        {"pipe on the hose", false, true, false, false, false, true, false},
+        {"water running, pipe on the hose", false, true, true, false, true, false, false},
+        {"water running, pipe over the drain", true, false, true, false, true, false, false},
+        {"pipe over the drain on a hidden screen", true, false, false, true, false, false, false},
+        {"pipe on the hose on a hidden screen", false, true, false, true, false, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Boot();
+        Object("Sink")->SetActive(!r.sink2 && !r.sink3);
+        Object("Sink2")->SetActive(r.sink2);
+        Object("Sink3")->SetActive(r.sink3);
+        Object("Water")->SetActive(r.water);
+        Object("Sink2")->Parent()->SetActive(!r.screenHidden);
+        Call("TapOnClick");
+        EXPECT_EQ(Shown("Water"), r.waterAfter);
+        EXPECT_EQ(Shown("Pool2"), r.pool2After);
+        EXPECT_EQ(Shown("Pool"), !r.pool2After);
+        Frames(59);
+        EXPECT_FALSE(Shown("GameOver"));
+        Frames(2);
+        EXPECT_EQ(Shown("GameOver"), r.gameOver);
+        EXPECT_FALSE(Shown("Win"));
+        EXPECT_FALSE(Shown("Dog"));
+        // A second turn never starts a second ending nor fills the pool behind the water.
+        Call("TapOnClick");
+        EXPECT_EQ(Shown("Pool2"), r.pool2After);
+        engine.reset();
+    }
+}
+
+TEST_F(Level12Test, TheDogComesOnlyOnAReportOfThePoolsScreen) {
+    struct Row {
+        int page;
+        bool pool2, doorOpen;
+        bool dog;
+    } rows[] = {
+        {2, true, true, true},  {1, true, true, false}, {0, true, true, false},
+        {3, true, true, false}, {2, false, true, false}, {2, true, false, false},
+        {-2, true, true, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE("page " + std::to_string(r.page) + (r.pool2 ? " pool full" : "") +
+                     (r.doorOpen ? " door open" : ""));
+        Boot();
+        Object("Pool")->SetActive(!r.pool2);
+        Object("Pool2")->SetActive(r.pool2);
+        Object("DoorOpen")->SetActive(r.doorOpen);
+        PageSwiper::TriggerPageChanged.Raise(r.page);
+        EXPECT_EQ(std::get<long long>(Field("page")), r.page);
+        EXPECT_EQ(Shown("Dog"), r.dog);
+        engine.reset();
+    }
+
+    // The door's own flag is not enough: it must be shown in the scene.
+    Boot();
+    Object("Pool2")->SetActive(true);
+    Object("DoorOpen")->SetActive(true);
+    Object("DoorOpen")->Parent()->SetActive(false);
+    PageSwiper::TriggerPageChanged.Raise(2);
+    EXPECT_FALSE(Shown("Dog"));
+    Object("DoorOpen")->Parent()->SetActive(true);
+    PageSwiper::TriggerPageChanged.Raise(2);
+    EXPECT_TRUE(Shown("Dog"));
+}
+
+TEST_F(Level12Test, OnlyThePipeOnTheSinkFitsIt) {
+    struct Row {
+        const char* item;
+        const char* target;
+        bool fits;
+    } rows[] = {
+        {"ItemPipe", "Drop", true},
+        {"ItemPipe", "Swivel", false},
+        {"ItemMeat", "Drop", false},
+        {"ItemPipe(Clone)", "Drop", false},  // the popup's enlarged copy
+        {"itempipe", "Drop", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.item) + " on " + r.target);
+        Boot();
+        Call("PipeOnClick");
+        GameObject* item = engine->Find("ItemPipe");
+        GameObject* target = engine->Find("Drop");
+        ASSERT_TRUE(item && target);
+        item->SetName(r.item);
+        target->SetName(r.target);
+        Ref<GameObject> used(item);
+        DragDrop::TriggerItemDrop.Raise(item, target);
+        Frames();
+        EXPECT_EQ(Shown("Sink"), !r.fits);
+        EXPECT_EQ(Shown("Sink2"), r.fits);
+        EXPECT_FALSE(Shown("Sink3"));
+        EXPECT_EQ(!used, r.fits);
+        engine.reset();
+    }
+}
+
+TEST_F(Level12Test, OnlyTheActiveControllerListens) {
+    Boot();
+    EXPECT_EQ(PageSwiper::TriggerPageChanged.Count(), 1);
+    EXPECT_EQ(DragDrop::TriggerItemDrop.Count(), 1);
+    Object("Pool2")->SetActive(true);
+    Object("DoorOpen")->SetActive(true);
+    GameObject* dog = Object("Dog");  // the controller cannot be found while it is off
+    GameObject* level = engine->Find("Level");
+    level->SetActive(false);
+    EXPECT_EQ(PageSwiper::TriggerPageChanged.Count(), 0);
+    EXPECT_EQ(DragDrop::TriggerItemDrop.Count(), 0);
+    PageSwiper::TriggerPageChanged.Raise(2);
+    EXPECT_FALSE(dog->ActiveSelf());
+    level->SetActive(true);
+    PageSwiper::TriggerPageChanged.Raise(2);
+    EXPECT_TRUE(dog->ActiveSelf());
+    engine.reset();
+    EXPECT_EQ(PageSwiper::TriggerPageChanged.Count(), 0);
+    EXPECT_EQ(DragDrop::TriggerItemDrop.Count(), 0);
+}
+
+}  // namespace
+}  // namespace qm
