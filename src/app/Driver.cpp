@@ -13,6 +13,24 @@
 // expect passed, 1 when the script ran to its end with failures, 2 when it stopped early or
 // could not be read.
 //
+// Commands, one per line (`#` starts a comment, texts in double quotes):
+//   scene NAME · restart · setting KEY VALUE|absent · seed N · key escape
+//   tap REF | tap X Y · press REF · release · drag REF REF2 | drag REF DX DY | drag X Y X2 Y2
+//   swipe DX (from the viewport centre) | swipe X Y DX (from a viewport point) · rub REF N | rub X Y N
+//   wait SECONDS · frames N · ads fill on|off · ads latency S · ad watch|close · share TARGET|cancel
+//   screenshot FILE
+//   expect active|inactive|missing|shown|hidden REF · expect scene NAME · expect quit
+//   expect setting KEY VALUE|absent · expect text REF "TEXT" · expect tint REF R G B A
+//   expect alpha REF A · expect position REF X Y · expect scale REF X Y (local scale)
+//   expect count NAME N · expect exactly N REF... · expect playing REF STATE · expect plays REF STATE N
+//   expect log "TEXT" · expect nolog "TEXT" · expect logcount "TEXT" N (lines containing TEXT
+//     since the active scene began loading) · expect music playing|paused|none · expect png PATH W H
+//   expect value CLASS.FIELD VALUE: any registered field, private and class-wide ones too, of the
+//     one component of CLASS in the tree (or the one active in the scene, when there are several):
+//     integers exactly, numbers within 0.01, true/false, strings, an object field by the object's
+//     name (`none` when empty), a class-wide event by its number of subscribers.
+// Viewport points are pixels from the top-left corner, y down. REF forms: see app/Script.h.
+//
 // The first line runs on the title scene once it has started, as after `restart` or `scene`;
 // an input that loads a scene also runs until that scene has started, so the next line meets
 // it ready. Files named by `screenshot` and
@@ -183,16 +201,20 @@ private:
     Verdict ExpectTint(const Words& a);
     Verdict ExpectAlpha(const Words& a);
     Verdict ExpectPosition(const Words& a);
+    Verdict ExpectScale(const Words& a);
+    Verdict ExpectValue(const Words& a);
     Verdict ExpectCount(const Words& a);
     Verdict ExpectExactly(const Words& a);
     Verdict ExpectPlaying(const Words& a);
     Verdict ExpectPlays(const Words& a);
     Verdict ExpectLog(const Words& a);
     Verdict ExpectNoLog(const Words& a);
+    Verdict ExpectLogCount(const Words& a);
     Verdict ExpectMusic(const Words& a);
     Verdict ExpectPng(const Words& a);
 
     Graphic& GraphicOf(GameObject& o);
+    const Component* OneLive(const std::string& className);
     Animator& AnimatorOf(GameObject& o);
     std::string MusicState();
 
@@ -214,7 +236,7 @@ const std::map<std::string, Session::Command>& Session::Commands() {
         {"press", {"press REF", &Session::PressCommand}},
         {"release", {"release", &Session::ReleaseCommand}},
         {"drag", {"drag REF REF2 | drag REF DX DY | drag X Y X2 Y2", &Session::Drag}},
-        {"swipe", {"swipe DX", &Session::Swipe}},
+        {"swipe", {"swipe DX | swipe X Y DX", &Session::Swipe}},
         {"rub", {"rub REF N | rub X Y N", &Session::Rub}},
         {"wait", {"wait SECONDS", &Session::Wait}},
         {"frames", {"frames N", &Session::FramesCommand}},
@@ -242,12 +264,15 @@ const std::map<std::string, Session::Expectation>& Session::Expectations() {
         {"tint", {"expect tint REF R G B A", &Session::ExpectTint}},
         {"alpha", {"expect alpha REF A", &Session::ExpectAlpha}},
         {"position", {"expect position REF X Y", &Session::ExpectPosition}},
+        {"scale", {"expect scale REF X Y", &Session::ExpectScale}},
+        {"value", {"expect value CLASS.FIELD VALUE", &Session::ExpectValue}},
         {"count", {"expect count NAME N", &Session::ExpectCount}},
         {"exactly", {"expect exactly N REF...", &Session::ExpectExactly}},
         {"playing", {"expect playing REF STATE", &Session::ExpectPlaying}},
         {"plays", {"expect plays REF STATE N", &Session::ExpectPlays}},
         {"log", {"expect log \"TEXT\"", &Session::ExpectLog}},
         {"nolog", {"expect nolog \"TEXT\"", &Session::ExpectNoLog}},
+        {"logcount", {"expect logcount \"TEXT\" N", &Session::ExpectLogCount}},
         {"music", {"expect music playing|paused|none", &Session::ExpectMusic}},
         {"png", {"expect png PATH W H", &Session::ExpectPng}},
     };
@@ -507,9 +532,10 @@ void Session::Drag(const Words& a) {
 }
 
 void Session::Swipe(const Words& a) {
-    Arity(a, 1, 1);
-    Point centre{Eng().ViewportWidth() / 2.f, Eng().ViewportHeight() / 2.f};
-    DragPath(centre, {centre.x + static_cast<float>(Number(a[0])), centre.y});
+    if (a.size() != 1 && a.size() != 3) Usage();
+    Point from{Eng().ViewportWidth() / 2.f, Eng().ViewportHeight() / 2.f};
+    if (a.size() == 3) from = {static_cast<float>(Number(a[0])), static_cast<float>(Number(a[1]))};
+    DragPath(from, {from.x + static_cast<float>(Number(a.back())), from.y});
 }
 
 void Session::Rub(const Words& a) {
@@ -730,6 +756,65 @@ Verdict Session::ExpectPosition(const Words& a) {
     return Fail("the position is " + Fmt(p.x) + " " + Fmt(p.y));
 }
 
+Verdict Session::ExpectScale(const Words& a) {
+    Arity(a, 3, 3);
+    double x = Number(a[1]), y = Number(a[2]);
+    Vec3 s = Object(a[0]).object->LocalScale();
+    if (std::abs(s.x - x) <= kTolerance + 1e-6 && std::abs(s.y - y) <= kTolerance + 1e-6) return Pass();
+    return Fail("the scale is " + Fmt(s.x) + " " + Fmt(s.y));
+}
+
+// The component a field is read from: the only one of its class in the tree, or the only one
+// of them active in the scene when several are there.
+const Component* Session::OneLive(const std::string& className) {
+    std::vector<const Component*> all, active;
+    Eng().ForEachObject([&](GameObject& o) {
+        for (auto& c : o.Components())
+            if (c->Type() && c->Type()->name == className) {
+                all.push_back(c.get());
+                if (o.ActiveInScene()) active.push_back(c.get());
+            }
+    });
+    if (all.size() == 1) return all.front();
+    if (active.size() == 1) return active.front();
+    if (all.empty()) throw ScriptError("there is no " + className + " component");
+    throw ScriptError("there are " + std::to_string(all.size()) + " " + className + " components (" +
+                      std::to_string(active.size()) + " active in the scene); a value is read from exactly one");
+}
+
+Verdict Session::ExpectValue(const Words& a) {
+    Arity(a, 2, 2);
+    const std::string& ref = a[0].text;
+    size_t dot = ref.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == ref.size()) Usage();
+    std::string className = ref.substr(0, dot), member = ref.substr(dot + 1);
+    const TypeInfo* type = Eng().Types().Find(className);
+    if (!type) throw ScriptError("no component class named '" + className + "' is registered");
+    const FieldInfo* field = type->Field(member);
+    if (!field) throw ScriptError(className + " has no registered field '" + member + "'");
+    FieldValue v = field->get(field->isStatic ? nullptr : OneLive(className));
+
+    const Token& want = a[1];
+    if (auto* i = std::get_if<long long>(&v))
+        return *i == Integer(want) ? Pass() : Fail(ref + " is " + std::to_string(*i));
+    if (auto* d = std::get_if<double>(&v))
+        return std::abs(*d - Number(want)) <= kTolerance + 1e-6 ? Pass() : Fail(ref + " is " + Fmt(*d));
+    if (auto* b = std::get_if<bool>(&v)) {
+        if (want.text != "true" && want.text != "false") throw StopError(ref + " is true or false, not " + want.text);
+        return *b == (want.text == "true") ? Pass() : Fail(ref + " is " + (*b ? "true" : "false"));
+    }
+    if (auto* s = std::get_if<std::string>(&v))
+        return *s == want.text ? Pass() : Fail(ref + " is " + Quote(*s));
+    // An object field by the name of what it holds, `none` when empty.
+    if (auto* o = std::get_if<GameObject*>(&v)) {
+        std::string held = *o ? (*o)->Name() : "none";
+        return held == want.text ? Pass() : Fail(ref + " holds " + (*o ? Describe(**o) : "nothing"));
+    }
+    throw ScriptError(ref + (std::holds_alternative<std::monostate>(v) ? " has no readable value"
+                             : std::holds_alternative<Color32>(v) ? " is a colour (expect tint reads one)"
+                                                                   : " is an array of objects"));
+}
+
 Verdict Session::ExpectCount(const Words& a) {
     Arity(a, 2, 2);
     long long want = Integer(a[1]);
@@ -790,6 +875,14 @@ Verdict Session::ExpectNoLog(const Words& a) {
     for (const auto& l : Eng().Logger().Tail())
         if (l.find(a[0].text) != std::string::npos) return Fail("logged: " + Quote(l));
     return Pass();
+}
+
+// Counted from the start of the active scene's load, so what an earlier scene logged does not count.
+Verdict Session::ExpectLogCount(const Words& a) {
+    Arity(a, 2, 2);
+    long long want = Integer(a[1]);
+    long long n = Eng().Logger().CountSince(Eng().SceneLogMark(), a[0].text);
+    return n == want ? Pass() : Fail(std::to_string(n) + " log lines since the scene started contain it");
 }
 
 // The one music object is the class-wide `instance` of BGSound; its audio source says the rest.

@@ -23,7 +23,8 @@ void DragDrop::Describe(Describer<DragDrop>& d) {
     d.Private("canvas", &DragDrop::canvas)
      .Private("rectTransform", &DragDrop::rectTransform)
      .Private("canvasGroup", &DragDrop::canvasGroup)
-     .Private("originalPosition", &DragDrop::originalPosition);
+     .Private("originalPosition", &DragDrop::originalPosition)
+     .Static("TriggerItemDrop", &DragDrop::TriggerItemDrop, false);
 }
 
 void DragDrop::Awake() {

@@ -2,8 +2,11 @@
 
 #include "interaction/Box.h"
 #include "interaction/DragDrop.h"
+#include "interaction/Dragable.h"
 #include "interaction/GotAnItem.h"
 #include "interaction/Inventory.h"
+#include "interaction/PageSwiper.h"
+#include "interaction/PressWidgets.h"
 #include "platform/Registry.h"
 
 namespace qm {
@@ -14,6 +17,11 @@ void RegisterInteraction(Registry& r) {
     r.Add<Dismiss>("Dismiss");
     r.Add<Box>("Box");
     r.Add<Inventory>("Inventory");
+    r.Add<PageSwiper>("PageSwiper");
+    r.Add<Dragable>("Dragable");
+    r.Add<PointerDown>("PointerDown");
+    r.Add<DogOnClick>("DogOnClick");
+    r.Add<Door>("Door");
 }
 
 }  // namespace qm

@@ -333,6 +333,7 @@ void Engine::ApplySceneLoad() {
     SweepRoutines();
     sceneName = name;
     ++sceneLoads;
+    sceneLogMark = log.Written();
     std::string file = config.assetsDir + "/scenes/" + name + ".json";
     std::string text, error;
     if (!ReadFile(file, text)) {

@@ -63,6 +63,8 @@ public:
     const std::string& ActiveSceneName() const { return sceneName; }
     bool SceneStarted() const;  // every component of the loaded scene has run Start
     long long SceneLoadCount() const { return sceneLoads; }
+    // The log's line count when the active scene began loading, after the old one was gone.
+    long long SceneLogMark() const { return sceneLogMark; }
     void Quit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
 
@@ -191,6 +193,7 @@ private:
     std::string sceneName;
     std::optional<std::string> pendingScene;
     long long sceneLoads = 0;
+    long long sceneLogMark = 0;
     std::map<std::string, std::unique_ptr<Template>> templates;
     std::vector<Ref<Component>> pendingStart;
     std::vector<Ref<GameObject>> pendingDestroy;

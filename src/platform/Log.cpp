@@ -6,6 +6,7 @@ namespace qm {
 
 void Log::Write(LogLevel level, const std::string& line) {
     tail.push_back(line);
+    ++written;
     if (tail.size() > kTail) tail.pop_front();
     if (level < echoLevel) return;
     if (sink) { sink(level, line); return; }
@@ -17,6 +18,14 @@ bool Log::Contains(const std::string& text) const {
     for (auto& l : tail)
         if (l.find(text) != std::string::npos) return true;
     return false;
+}
+
+long long Log::CountSince(long long mark, const std::string& text) const {
+    long long index = written - static_cast<long long>(tail.size());
+    long long n = 0;
+    for (auto& l : tail)
+        if (index++ >= mark && l.find(text) != std::string::npos) ++n;
+    return n;
 }
 
 }  // namespace qm

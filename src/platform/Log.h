@@ -18,6 +18,10 @@ public:
 
     const std::deque<std::string>& Tail() const { return tail; }
     bool Contains(const std::string& text) const;
+    // Every line ever written, counted; the tail keeps the last of them.
+    long long Written() const { return written; }
+    // How many of the lines written since mark (an earlier Written()) contain text.
+    long long CountSince(long long mark, const std::string& text) const;
     void Clear() { tail.clear(); }
 
     // Lines at or above this level go to the sink (stderr unless replaced).
@@ -26,6 +30,7 @@ public:
 
 private:
     std::deque<std::string> tail;
+    long long written = 0;
     static constexpr size_t kTail = 4000;
 };
 

@@ -143,6 +143,10 @@ void Rigidbody2D::SetBodyType(BodyType t) {
     if (t != BodyType::Dynamic) {
         body->SetLinearVelocity({0, 0});
         body->SetAngularVelocity(0);
+    } else {
+        // Handed over where the object is now: a finger may have moved it since the last step.
+        Vec3 p = Owner().WorldPosition();
+        body->SetTransform(ToMetres({p.x, p.y}), WorldAngle(Owner()));
     }
     body->SetAwake(true);
 }

@@ -11,6 +11,7 @@
 
 #include "Component.h"
 #include "Math.h"
+#include "StaticEvent.h"
 
 namespace qm {
 
@@ -267,6 +268,13 @@ struct FieldCodec<std::vector<Ref<T>>> {
             v.push_back(e);
         }
     }
+};
+
+// A class-wide event shows the driver how many subscribers it has; scene data cannot set one.
+template <class... A>
+struct FieldCodec<StaticEvent<A...>> {
+    static FieldValue Show(const StaticEvent<A...>& e) { return static_cast<long long>(e.Count()); }
+    static void Read(StaticEvent<A...>&, const nlohmann::json&, RefResolver&) { throw FieldError("an event is not set from scene data"); }
 };
 
 }  // namespace detail

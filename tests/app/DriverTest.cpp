@@ -49,7 +49,12 @@ public:
 //   ├── Twin      inactive
 //   ├── Twin
 //   └── Music     AudioSource
-// A second scene "Other" holds MainCanvas/OtherMark. Runs use a 270 × 480 viewport (scale 0.25).
+// A second scene "Other" holds MainCanvas/OtherMark. A third, "Values", holds one each of
+// PageSwiper (maxPage 3), Rigidbody2D (kinematic, gravityScale 0.5, freezeRotation false),
+// Door (DoorOpen "Opened", DoorClose unset), the object Big (scale 2 × 0.5, the second Image
+// beside the strip's page), Loose (a Dragable without a body, which logs a line as it wakes),
+// and two Texts, "Shown" and the inactive "Unseen".
+// Runs use a 270 × 480 viewport (scale 0.25).
 class DriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -161,6 +166,7 @@ TEST_F(DriverTest, LinesThatCannotRunAreReported) {
         {"tapp name:TapMe\nexpect scene Title\n", "line 1: tapp name:TapMe: unknown command 'tapp'", "0 passed, 0 failed", 2},
         {"wait soon\nexpect scene Title\n", "line 1: wait soon: 'soon' is not a number (expected wait SECONDS)", "0 passed, 0 failed", 2},
         {"tap 10 20 30\n", "line 1: tap 10 20 30: expected tap REF | tap X Y", "0 passed, 0 failed", 2},
+        {"swipe 10 20\n", "line 1: swipe 10 20: expected swipe DX | swipe X Y DX", "0 passed, 0 failed", 2},
         {"key enter\n", "unknown key 'enter'", "0 passed, 0 failed", 2},
         {"scene Nowhere\nexpect scene Title\n", "line 1: scene Nowhere: there is no scene 'Nowhere'", "0 passed, 0 failed", 2},
         {"tap \"name:TapMe\n", "unterminated quoted text", "0 passed, 0 failed", 2},
@@ -253,6 +259,70 @@ TEST_F(DriverTest, DragsAndRubsDeliverTheirNotifications) {
     EXPECT_EQ(backdrop.drags, 10);
     EXPECT_FLOAT_EQ(backdrop.travelled.x, -120);
     EXPECT_EQ(backdrop.ends, 1);
+
+    // From a point: on the pad, not on the backdrop behind it.
+    pad.Reset();
+    backdrop.Reset();
+    Play("swipe 135 340 60\n");
+    EXPECT_EQ(pad.drags, 10);
+    EXPECT_FLOAT_EQ(pad.travelled.x, 60);
+    EXPECT_FLOAT_EQ(pad.travelled.y, 0);
+    EXPECT_EQ(backdrop.drags, 0);
+}
+
+TEST_F(DriverTest, ValueScaleAndLogCountExpectationsReadWhatTheGameHolds) {
+    Play(R"(scene Values
+expect value PageSwiper.page 0
+expect value PageSwiper.maxPage 3
+expect value PageSwiper.x 0.009
+expect value PageSwiper.TriggerPageChanged 0
+expect value DragDrop.TriggerItemDrop 0
+expect value Rigidbody2D.bodyType kinematic
+expect value Rigidbody2D.gravityScale 0.5
+expect value Rigidbody2D.freezeRotation false
+expect value Door.DoorOpen Opened
+expect value Door.DoorClose none
+expect value Text.text "shown"
+expect scale name:Big 2 0.5
+expect scale name:Page0 1 1
+expect logcount "'Loose' has no Rigidbody2D" 1
+expect logcount "no such line" 0
+swipe 135 400 -28
+expect value PageSwiper.page 1
+expect value PageSwiper.x 135
+scene Values
+expect logcount "'Loose' has no Rigidbody2D" 1
+scene Title
+expect logcount "'Loose' has no Rigidbody2D" 0
+)");
+    EXPECT_EQ(status, 0) << output;
+
+    struct Case {
+        const char* line;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"expect value PageSwiper.page 1", "PageSwiper.page is 0"},
+        {"expect value PageSwiper.x 0.02", "PageSwiper.x is 0"},
+        {"expect value Rigidbody2D.bodyType dynamic", "Rigidbody2D.bodyType is \"kinematic\""},
+        {"expect value Rigidbody2D.freezeRotation maybe", "Rigidbody2D.freezeRotation is true or false, not maybe"},
+        {"expect value Door.DoorOpen none", "Door.DoorOpen holds 'MainCanvas/Gate/Opened'"},
+        {"expect value PageSwiper.page one", "'one' is not an integer"},
+        {"expect value Image.color 1", "there are 2 Image components (2 active in the scene)"},
+        {"expect value Level2.flag true", "there is no Level2 component"},
+        {"expect value Nope.x 1", "no component class named 'Nope'"},
+        {"expect value PageSwiper.nothing 1", "PageSwiper has no registered field 'nothing'"},
+        {"expect value PageSwiper 1", "expected expect value CLASS.FIELD VALUE"},
+        {"expect scale name:Big 2 0.52", "the scale is 2 0.5"},
+        {"expect logcount \"'Loose' has no Rigidbody2D\" 2", "1 log lines since the scene started contain it"},
+    };
+    for (auto& c : cases) {
+        game.reset();
+        Play(std::string("scene Values\n") + c.line + "\n");
+        EXPECT_EQ(status, 1) << c.line << output;
+        EXPECT_TRUE(Printed(std::string("line 2: ") + c.line + ": " + c.printed)) << c.line << "\n" << output;
+        EXPECT_TRUE(output.ends_with("0 passed, 1 failed\n")) << output;
+    }
 }
 
 TEST_F(DriverTest, CommandsRunTheFramesTheyNeed) {
@@ -262,7 +332,7 @@ TEST_F(DriverTest, CommandsRunTheFramesTheyNeed) {
     };
     const Case cases[] = {
         {"tap name:TapMe", 2},     {"press name:Pad", 1},   {"drag name:Pad 40 0", 12}, {"rub name:Pad 5", 7},
-        {"swipe 100", 12},         {"wait 0.5", 30},        {"wait 0.01", 1},           {"wait 0", 0},
+        {"swipe 100", 12},         {"swipe 10 20 -30", 12}, {"wait 0.5", 30},        {"wait 0.01", 1},           {"wait 0", 0},
         {"wait 1", 60},            {"frames 3", 3},         {"key escape", 1},          {"seed 7", 0},
         {"setting MaxLevel 2", 0}, {"expect scene Title", 0},
     };
