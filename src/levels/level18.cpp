@@ -1,14 +1,87 @@
 #include "flow/LevelShell.h"
+#include "interaction/Dragable.h"
 #include "levels/registry.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/Ui.h"
 
 namespace qm {
 
-// Only the shell for now, so the road through the game runs end to end.
+// The sitting room: three heavy dogs sit on the sofa and the player's dog is behind it. The
+// sofa slides only once no dog rests on it, so the dogs are dragged off first; let go, they
+// fall under the physics. The level cannot be lost.
 class Level18 : public ClassWideLevel<Level18> {
 public:
     static void Describe(Describer<Level18>& d) { DescribeShell(d, {.dogOnClick = true}); }
 };
 
-void RegisterLevel18(Registry& r) { r.Add<Level18>("Level18"); }
+// A heavy dog: the free-drag object, kept inside the room's sideways band as well.
+class Level18Dragable : public Dragable {
+public:
+    static void Describe(Describer<Level18Dragable>&) {}
+
+protected:
+    Vec2 Limit(Vec2 at) const override {
+        at = Dragable::Limit(at);
+        if (at.x < -430) at.x = -430;
+        if (at.x > 2590) at.x = 2590;
+        return at;
+    }
+};
+
+// Slides sideways between two stops, but only in a drag that began while no dog touched the
+// sofa: the test is made once, when the drag begins, so moving the dogs meanwhile changes
+// nothing until the next drag.
+class Level18Sofa : public Component, public IBeginDrag, public IDrag, public IEndDrag {
+public:
+    static void Describe(Describer<Level18Sofa>& d) {
+        d.Private("canvas", &Level18Sofa::canvas)
+         .Private("rectTransform", &Level18Sofa::rectTransform)
+         .Private("flag", &Level18Sofa::flag);
+    }
+
+    void Awake() override {
+        canvas = Ref<GameObject>(Find("MainCanvas"))->Get<Canvas>();
+        rectTransform = &Owner();
+    }
+
+    void OnBeginDrag(PointerEventData&) override {
+        GameObject* sofaColliders = Find("SofaColliders");
+        GameObject* dogs = Find("Dogs");
+        flag = true;
+        // A room without either lets the sofa slide. Every pair is tested, dogs whether shown or not.
+        if (!sofaColliders || !dogs) return;
+        for (auto& part : sofaColliders->Children()) {
+            if (!part->ActiveInScene()) continue;
+            Ref<BoxCollider2D> box = part->Get<BoxCollider2D>();
+            for (auto& dog : dogs->Children()) {
+                Ref<CapsuleCollider2D> capsule = dog->Get<CapsuleCollider2D>();
+                if (Host().Physics().Touching(*box, *capsule)) flag = false;
+            }
+        }
+    }
+
+    void OnDrag(PointerEventData& eventData) override {
+        if (!flag) return;
+        Vec2 position = rectTransform->AnchoredPosition();
+        position.x += eventData.delta.x / canvas->ScaleFactor();
+        if (position.x < -170) position.x = -170;
+        if (position.x > 170) position.x = 170;
+        rectTransform->SetAnchoredPosition(position);
+    }
+
+    void OnEndDrag(PointerEventData&) override { flag = false; }
+
+private:
+    Ref<Canvas> canvas;
+    Ref<GameObject> rectTransform;
+    bool flag = false;
+};
+
+void RegisterLevel18(Registry& r) {
+    r.Add<Level18>("Level18");
+    r.Add<Level18Dragable>("Level18Dragable");
+    r.Add<Level18Sofa>("Level18Sofa");
+}
 
 }  // namespace qm

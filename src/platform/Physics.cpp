@@ -1,5 +1,6 @@
 #include "Physics.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <box2d/box2d.h>
@@ -22,11 +23,15 @@ PhysicsWorld::PhysicsWorld(Engine& e) : engine(e), world(std::make_unique<b2Worl
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Remove(Rigidbody2D& r) {
-    auto it = bodies.find(&r);
+    auto it = std::find_if(bodies.begin(), bodies.end(), [&](const BodyState& b) { return b.rigidbody == &r; });
     if (it == bodies.end()) return;
-    if (b2Body* b = it->second) {
-        for (auto& [c, s] : colliders)
-            if (s.body == b) s = {};  // its shapes went with the body; they re-attach on the next step
+    if (b2Body* b = it->body) {
+        for (auto& s : colliders)
+            if (s.body == b) {  // its shapes went with the body; they re-attach on the next step
+                s.body = nullptr;
+                s.ownBody = false;
+                s.fixtures.clear();
+            }
         world->DestroyBody(b);
     }
     r.body = nullptr;
@@ -34,20 +39,26 @@ void PhysicsWorld::Remove(Rigidbody2D& r) {
 }
 
 void PhysicsWorld::Remove(Collider2D& c) {
-    auto it = colliders.find(&c);
+    auto it = std::find_if(colliders.begin(), colliders.end(), [&](const ColliderState& s) { return s.collider == &c; });
     if (it == colliders.end()) return;
-    auto& s = it->second;
-    if (s.ownBody && s.body) world->DestroyBody(s.body);
-    else if (s.body)
-        for (auto* f : s.fixtures) s.body->DestroyFixture(f);
+    if (it->ownBody && it->body) world->DestroyBody(it->body);
+    else if (it->body)
+        for (auto* f : it->fixtures) it->body->DestroyFixture(f);
     colliders.erase(it);
 }
 
-void PhysicsWorld::Attach(Collider2D& c, ColliderState& s) {
-    GameObject& o = c.Owner();
+const PhysicsWorld::ColliderState* PhysicsWorld::StateOf(const Collider2D& c) const {
+    for (auto& s : colliders)
+        if (s.collider == &c) return &s;
+    return nullptr;
+}
+
+void PhysicsWorld::Attach(ColliderState& s) {
+    GameObject& o = s.collider->Owner();
     Rigidbody2D* rb = o.Get<Rigidbody2D>();
     b2Body* target = nullptr;
-    if (rb && bodies.count(rb)) target = bodies[rb];
+    for (auto& b : bodies)
+        if (rb && b.rigidbody == rb) target = b.body;
     if (!target) {
         b2BodyDef def;  // static: it still follows its object, and dynamic bodies collide with it
         Vec3 p = o.WorldPosition();
@@ -57,7 +68,7 @@ void PhysicsWorld::Attach(Collider2D& c, ColliderState& s) {
         s.ownBody = true;
     }
     s.body = target;
-    c.AddShapes(*this, *target, s.fixtures, c.offset);
+    s.collider->AddShapes(*this, *target, s.fixtures, s.collider->offset);
 }
 
 void PhysicsWorld::Build() {
@@ -74,24 +85,46 @@ void PhysicsWorld::Build() {
         body = world->CreateBody(&def);
         rb->body = body;
     }
-    for (auto& [c, s] : colliders)
-        if (!s.body) Attach(*c, s);
+    for (auto& s : colliders)
+        if (!s.body) Attach(s);
 }
 
 void PhysicsWorld::Step(double dt) {
-    if (bodies.empty() && colliders.empty()) return;
+    if (bodies.empty() && colliders.empty()) {
+        pending = 0;
+        return;
+    }
+    pending += dt;
+    int steps = 0;
+    // A hair of slack, so a frame of exactly one step never waits for the next one.
+    while (pending >= kStep - 1e-9) {
+        pending -= kStep;
+        if (steps++ < kMostStepsPerCall) StepOnce();
+    }
+    if (pending < 0) pending = 0;
+}
+
+void PhysicsWorld::StepOnce() {
     world->SetGravity({gravity.x, gravity.y});
     Build();
     // Whatever the game moves (kinematic bodies, bare colliders) is placed where its object is.
+    // One that did move is woken, so the bodies it now meets answer even if they were asleep.
     auto follow = [](b2Body* b, const GameObject& o) {
         Vec3 p = o.WorldPosition();
-        b->SetTransform(ToMetres({p.x, p.y}), WorldAngle(o));
+        b2Vec2 at = ToMetres({p.x, p.y});
+        float angle = WorldAngle(o);
+        if (at.x == b->GetPosition().x && at.y == b->GetPosition().y && angle == b->GetAngle()) return;
+        b->SetTransform(at, angle);
+        if (b->GetType() == b2_staticBody)
+            for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) e->other->SetAwake(true);
+        else
+            b->SetAwake(true);
     };
     for (auto& [rb, b] : bodies)
         if (b && b->GetType() != b2_dynamicBody) follow(b, rb->Owner());
-    for (auto& [c, s] : colliders)
-        if (s.ownBody) follow(s.body, c->Owner());
-    world->Step(static_cast<float>(dt), 8, 3);
+    for (auto& s : colliders)
+        if (s.ownBody) follow(s.body, s.collider->Owner());
+    world->Step(static_cast<float>(kStep), 8, 3);
     for (auto& [rb, b] : bodies) {
         if (!b || b->GetType() != b2_dynamicBody) continue;
         b2Vec2 p = b->GetPosition();
@@ -103,21 +136,20 @@ void PhysicsWorld::Step(double dt) {
 }
 
 bool PhysicsWorld::Touching(const Collider2D& a, const Collider2D& b) const {
-    auto ia = colliders.find(const_cast<Collider2D*>(&a));
-    auto ib = colliders.find(const_cast<Collider2D*>(&b));
-    if (ia == colliders.end() || ib == colliders.end() || !ia->second.body) return false;
+    const ColliderState* sa = StateOf(a);
+    const ColliderState* sb = StateOf(b);
+    if (!sa || !sb || !sa->body) return false;
     auto mine = [](const std::vector<b2Fixture*>& list, b2Fixture* f) {
         for (auto* x : list)
             if (x == f) return true;
         return false;
     };
-    for (b2ContactEdge* e = ia->second.body->GetContactList(); e; e = e->next) {
+    for (b2ContactEdge* e = sa->body->GetContactList(); e; e = e->next) {
         b2Contact* c = e->contact;
         if (!c->IsTouching()) continue;
         b2Fixture* fa = c->GetFixtureA();
         b2Fixture* fb = c->GetFixtureB();
-        if ((mine(ia->second.fixtures, fa) && mine(ib->second.fixtures, fb)) ||
-            (mine(ia->second.fixtures, fb) && mine(ib->second.fixtures, fa)))
+        if ((mine(sa->fixtures, fa) && mine(sb->fixtures, fb)) || (mine(sa->fixtures, fb) && mine(sb->fixtures, fa)))
             return true;
     }
     return false;

@@ -23,12 +23,19 @@ enum class BodyType { Static, Kinematic, Dynamic };
 // Box2D under a thin wrapper. Bodies follow the UI tree: 100 canvas units are one metre,
 // kinematic and collider-only bodies take their place from their objects before each step,
 // dynamic ones write theirs back after it.
+//
+// The world steps in fixed 1/60 s steps, whatever the frame lasted, and bodies and shapes are
+// made in the order their components came alive (scene order), never in address order: the
+// same scene and the same input come to rest in the same place on every run and machine.
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld();
 
+    // Runs as many fixed steps as the time since the last call holds; the rest carries over.
     void Step(double dt);
+    static constexpr double kStep = 1.0 / 60;
+    static constexpr int kMostStepsPerCall = 8;  // after a long stall the world skips time
     // Whether the two colliders' shapes are in contact as of the last step.
     bool Touching(const Collider2D& a, const Collider2D& b) const;
     Vec2 gravity{0, -9.81f};  // metres per second squared
@@ -38,21 +45,32 @@ private:
     friend class Rigidbody2D;
     friend class Collider2D;
     struct ColliderState {
+        Collider2D* collider = nullptr;
         b2Body* body = nullptr;
         bool ownBody = false;  // a collider without a rigidbody gets a body that follows its object
         std::vector<b2Fixture*> fixtures;
     };
-    void Add(Rigidbody2D& r) { bodies[&r] = nullptr; }
+    struct BodyState {
+        Rigidbody2D* rigidbody = nullptr;
+        b2Body* body = nullptr;
+    };
+    void Add(Rigidbody2D& r) { bodies.push_back({&r, nullptr}); }
     void Remove(Rigidbody2D& r);
-    void Add(Collider2D& c) { colliders[&c] = {}; }
+    void Add(Collider2D& c) {
+        colliders.emplace_back();
+        colliders.back().collider = &c;
+    }
     void Remove(Collider2D& c);
     void Build();
-    void Attach(Collider2D& c, ColliderState& s);
+    void Attach(ColliderState& s);
+    void StepOnce();
+    const ColliderState* StateOf(const Collider2D& c) const;
 
     Engine& engine;
     std::unique_ptr<b2World> world;
-    std::map<Rigidbody2D*, b2Body*> bodies;
-    std::map<Collider2D*, ColliderState> colliders;
+    std::vector<BodyState> bodies;        // in the order they were added
+    std::vector<ColliderState> colliders;
+    double pending = 0;                   // time not yet stepped
 };
 
 class Rigidbody2D : public Component {

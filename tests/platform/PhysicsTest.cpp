@@ -59,5 +59,49 @@ TEST_F(PhysicsTest, DeactivatedCollidersStopTouching) {
     EXPECT_TRUE(e.Physics().Touching(*floor->Get<BoxCollider2D>(), *dog->Get<CapsuleCollider2D>()));
 }
 
+
+// The world moves in whole sixtieths of a second, so a fall comes to the same place bit for bit
+// whatever the frames last, as long as they add up to the same time.
+TEST_F(PhysicsTest, AFallIsTheSameWhateverTheFrameLengths) {
+    auto fall = [&](const std::vector<double>& pattern, int repeats) {
+        Engine& e = Boot(kScene);
+        for (int i = 0; i < repeats; ++i)
+            for (double dt : pattern) e.Frame(dt);
+        return e.Find("Dog")->AnchoredPosition();
+    };
+    // 0.5 s: mid-fall, where a step of another length would show at once.
+    Vec2 sixtieths = fall({1.0 / 60}, 30);
+    struct Row {
+        const char* name;
+        std::vector<double> pattern;
+        int repeats;
+    } rows[] = {
+        {"thirtieths", {1.0 / 30}, 15},
+        {"hundred-twentieths", {1.0 / 120}, 60},
+        {"uneven", {1.0 / 120, 1.0 / 40, 0.0}, 15},  // 1/120 + 1/40 = two steps, and an empty frame
+    };
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Vec2 p = fall(r.pattern, r.repeats);
+        EXPECT_EQ(p.x, sixtieths.x);
+        EXPECT_EQ(p.y, sixtieths.y);
+    }
+    EXPECT_LT(sixtieths.y, -50) << "it did fall";
+}
+
+// A frame of a second after a stall runs a few steps, not sixty: the world skips the rest
+// rather than catching up all at once.
+TEST_F(PhysicsTest, ALongStallStepsOnlyAFewTimes) {
+    Engine& e = Boot(kScene);
+    Frames();
+    float before = e.Find("Dog")->AnchoredPosition().y;
+    e.Frame(1.0);
+    float stalled = e.Find("Dog")->AnchoredPosition().y;
+    Engine& f = Boot(kScene);
+    Frames(1 + PhysicsWorld::kMostStepsPerCall);
+    EXPECT_EQ(stalled, f.Find("Dog")->AnchoredPosition().y);
+    EXPECT_LT(stalled, before);
+}
+
 }  // namespace
 }  // namespace qm::test

@@ -1,0 +1,171 @@
+// Level 20: the photo's presses, the drop rules, and when the dog comes in, on the real scene
+// with the handlers and the two events called directly.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/Registries.h"
+#include "interaction/DragDrop.h"
+#include "interaction/PageSwiper.h"
+#include "platform/Animation.h"
+#include "platform/Engine.h"
+#include "platform/Registry.h"
+#include "support/TempFolder.h"
+
+namespace qm {
+namespace {
+
+class Level20Test : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterAll(registry); }
+    void TearDown() override { engine.reset(); }
+    void Boot() {
+        engine = std::make_unique<Engine>(folder.Config("Level20", QM_SOURCE_DIR "/assets"), registry);
+        engine->Logger().sink = [](LogLevel, const std::string&) {};
+        engine->Boot();
+        Frames();
+    }
+    void Frames(int n = 1) {
+        for (int i = 0; i < n; ++i) engine->Frame(1 / 60.);
+    }
+
+    Component* Level() const { return engine->Find("Level")->GetByTypeName("Level20"); }
+    FieldValue Field(const std::string& name) const { return registry.Find("Level20")->Field(name)->get(Level()); }
+    GameObject* Object(const std::string& field) const { return std::get<GameObject*>(Field(field)); }
+    long long Int(const std::string& field) const { return std::get<long long>(Field(field)); }
+    bool Flag() const { return std::get<bool>(Field("flag")); }
+    void Call(const std::string& handler) {
+        engine->Guard(handler.c_str(), [&] { registry.Find("Level20")->Handler(handler)->call(Level(), {}); });
+    }
+    Animator& Photo() const { return *Object("GameObjectPhoto")->Get<Animator>(); }
+    bool Shown(const std::string& field) const { return Object(field)->ActiveInScene(); }
+
+    // Takes the item with that word into the bar and drops it on the named target at once;
+    // true if a rule used the item up.
+    bool Give(const std::string& word, const std::string& target) {
+        Call(word + "OnClick");
+        GameObject* item = nullptr;
+        engine->ForEachObject([&](GameObject& o) {
+            if (o.Name() == "Item" + word && o.ActiveInScene()) item = &o;
+        });
+        Ref<GameObject> held(item);
+        DragDrop::TriggerItemDrop.Raise(item, engine->Find(target));
+        Frames();
+        return !held;
+    }
+
+    test::TempFolder folder;
+    Registry registry;
+    std::unique_ptr<Engine> engine;
+};
+
+// Presses 1-4 only count, 5-9 restart "Photo" each time, the tenth drops the photo and later
+// presses change nothing but the count.
+TEST_F(Level20Test, ThePhotoSwingsFromTheFifthPressAndDropsOnceOnTheTenth) {
+    Boot();
+    struct Row {
+        int press, photoPlays, dropPlays;
+        bool dropped;
+    } rows[] = {
+        {1, 0, 0, false}, {4, 0, 0, false}, {5, 1, 0, false}, {9, 5, 0, false},
+        {10, 5, 1, true}, {11, 5, 1, true}, {14, 5, 1, true},
+    };
+    int pressed = 0;
+    for (auto& r : rows) {
+        SCOPED_TRACE("press " + std::to_string(r.press));
+        while (pressed < r.press) {
+            Call("PhotoOnClick");
+            ++pressed;
+            if (pressed >= 5 && pressed <= 9) {
+                EXPECT_EQ(Photo().Current(), "Photo");
+                EXPECT_EQ(Photo().NormalizedTime(), 0) << "from its start";
+            }
+            Frames(10);
+        }
+        EXPECT_EQ(Int("count"), r.press);
+        EXPECT_EQ(Photo().PlayCount("Photo"), r.photoPlays);
+        EXPECT_EQ(Photo().PlayCount("PhotoDrop"), r.dropPlays);
+        EXPECT_EQ(Flag(), r.dropped);
+    }
+}
+
+// Called from elsewhere, the drop waits for three presses and then happens once.
+TEST_F(Level20Test, PhotoDropCalledDirectlyNeedsThreePressesAndDropsOnce) {
+    Boot();
+    for (int presses = 0; presses < 3; ++presses) {
+        Call("PhotoDrop");
+        EXPECT_FALSE(Flag());
+        EXPECT_EQ(Photo().PlayCount("PhotoDrop"), 0);
+        Call("PhotoOnClick");
+    }
+    Call("PhotoDrop");
+    Call("PhotoDrop");
+    EXPECT_TRUE(Flag());
+    EXPECT_EQ(Photo().PlayCount("PhotoDrop"), 1);
+    EXPECT_EQ(Int("count"), 3);
+}
+
+// Only the key on the lock and the leash on its hook do anything; the item is used up then.
+TEST_F(Level20Test, OnlyTheKeyOnTheLockAndTheLeashOnTheHookAreUsed) {
+    struct Row {
+        const char* word;
+        const char* target;
+        bool used, lockGone, leashHung;
+    } rows[] = {
+        {"Key", "Drop", false, false, false},
+        {"Leash", "Lock", false, false, false},
+        {"Pillow", "Lock", false, false, false},
+        {"Pillow", "Drop", false, false, false},
+        {"Key", "Lock", true, true, false},
+        {"Leash", "Drop", true, false, true},
+    };
+    for (auto& r : rows) {
+        SCOPED_TRACE(std::string(r.word) + " on " + r.target);
+        Boot();
+        EXPECT_EQ(Give(r.word, r.target), r.used);
+        EXPECT_EQ(!Shown("DoorLock"), r.lockGone);
+        EXPECT_EQ(Shown("GameObjectLeash"), r.leashHung);
+        EXPECT_FALSE(Shown("GameObjectDog"));
+        engine.reset();
+    }
+}
+
+// The dog comes in at a report of page 0 with the leash hung and the door open, and only then.
+TEST_F(Level20Test, TheDogComesInOnlyWithAReportOfPageZeroOnceLeashAndDoorAreReady) {
+    Boot();
+    GameObject* door = Object("GameObjectDoor");
+    auto report = [&](int page) {
+        PageSwiper::TriggerPageChanged.Raise(page);
+        EXPECT_EQ(Int("page"), page);
+        return Shown("GameObjectDog");
+    };
+    EXPECT_FALSE(report(0));
+    ASSERT_TRUE(Give("Leash", "Drop"));
+    EXPECT_FALSE(Shown("GameObjectDog")) << "hanging the leash is not a page report";
+    EXPECT_FALSE(report(0)) << "the door is still shut";
+    door->SetActive(true);
+    EXPECT_FALSE(report(1));
+    EXPECT_FALSE(report(2));
+    EXPECT_TRUE(report(0));
+    door->SetActive(false);
+    EXPECT_TRUE(report(0)) << "once in, it stays";
+}
+
+// Only the current level listens, and it lets go of both events when its scene is left.
+TEST_F(Level20Test, TheLevelListensToBothEventsOnlyWhileItsSceneIsOn) {
+    int drops = DragDrop::TriggerItemDrop.Count();
+    int pages = PageSwiper::TriggerPageChanged.Count();
+    Boot();
+    EXPECT_EQ(DragDrop::TriggerItemDrop.Count(), drops + 1);
+    EXPECT_EQ(PageSwiper::TriggerPageChanged.Count(), pages + 1);
+    engine->LoadScene("Menu");
+    Frames();
+    EXPECT_EQ(DragDrop::TriggerItemDrop.Count(), drops);
+    EXPECT_EQ(PageSwiper::TriggerPageChanged.Count(), pages);
+}
+
+}  // namespace
+}  // namespace qm
