@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ItemFixture.h"
+#include "ItemRoom.h"
 #include "interaction/PageSwiper.h"
 
 namespace qm::test {

@@ -1,7 +1,7 @@
 // The free-drag object and the press widgets, played through the event system: what follows
 // the finger and where physics takes over, and what acts on the press alone.
 
-#include "ItemFixture.h"
+#include "ItemRoom.h"
 #include "interaction/Dragable.h"
 #include "platform/Physics.h"
 
