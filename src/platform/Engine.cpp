@@ -49,8 +49,9 @@ bool ValidName(const std::string& s, bool allowSlash) {
 
 Engine::Engine(EngineConfig c, const Registry& r) : config(std::move(c)), registry(r), random(config.seed) {
     settings = std::make_unique<Settings>(config.dataDir + "/settings.json", log);
-    std::string text;
-    if (ReadFile(AssetPath("config.json"), text)) {
+    std::string text, problem;
+    if (ReadRegularFile(AssetPath("config.json"), FileCap::Config, text, problem) == ReadStatus::Refused) log.Error(problem);
+    else if (!text.empty()) {
         try {
             gameConfig = nlohmann::json::parse(text);
         } catch (const std::exception& e) {
@@ -211,11 +212,11 @@ const Template* Engine::LoadTemplate(const std::string& resourcePath) {
     if (it != templates.end()) return it->second.get();
     std::unique_ptr<Template> t;
     std::string file = AssetPath(resourcePath + ".json");
-    std::string text;
+    std::string text, problem;
     if (!ValidName(resourcePath, true)) {
         log.Error("template '" + resourcePath + "': not a resource path");
-    } else if (!ReadFile(file, text)) {
-        log.Error("template '" + resourcePath + "': no file " + file);
+    } else if (!ReadFile(file, FileCap::Template, text, problem)) {
+        log.Error("template '" + resourcePath + "': " + problem);
     } else {
         std::string error;
         auto j = ParseJson(text, file, error);
@@ -335,8 +336,8 @@ void Engine::ApplySceneLoad() {
     ++sceneLoads;
     std::string file = config.assetsDir + "/scenes/" + name + ".json";
     std::string text, error;
-    if (!ReadFile(file, text)) {
-        log.Error("cannot read scene file " + file);
+    if (!ReadFile(file, FileCap::Scene, text, error)) {
+        log.Error("cannot read scene file " + file + " (" + error + ")");
         return;
     }
     auto j = ParseJson(text, file, error);

@@ -50,7 +50,7 @@ protected:
         std::string file = (root / "shot.png").string(), error, bytes;
         EXPECT_TRUE(game.SaveScreenshot(file, error)) << error;
         RgbImage image;
-        EXPECT_TRUE(ReadFile(file, bytes));
+        EXPECT_TRUE(ReadFile(file, FileCap::Image, bytes, error));
         EXPECT_TRUE(DecodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()), image, error)) << error;
         return image;
     }
@@ -108,13 +108,13 @@ TEST_F(GameTest, F12SavesNumberedScreenshotsWithoutReplacingAny) {
         SDL_PushEvent(&e);
         game.Step(1.0 / 60);
     }
-    std::string kept;
-    ASSERT_TRUE(ReadFile((root / "data/screenshot-001.png").string(), kept));
+    std::string kept, error;
+    ASSERT_TRUE(ReadFile((root / "data/screenshot-001.png").string(), FileCap::Image, kept, error));
     EXPECT_EQ(kept, "an earlier one");
     for (const char* name : {"screenshot-002.png", "screenshot-003.png"}) {
         std::string bytes, error;
         RgbImage image;
-        ASSERT_TRUE(ReadFile((root / "data" / name).string(), bytes)) << name;
+        ASSERT_TRUE(ReadFile((root / "data" / name).string(), FileCap::Image, bytes, error)) << name;
         ASSERT_TRUE(DecodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()), image, error)) << error;
         EXPECT_EQ(image.width, 540);
         EXPECT_EQ(At(image, 400, 700), kRed);
