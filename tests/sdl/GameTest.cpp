@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -120,6 +122,48 @@ TEST_F(GameTest, F12SavesNumberedScreenshotsWithoutReplacingAny) {
         EXPECT_EQ(At(image, 400, 700), kRed);
     }
     EXPECT_FALSE(fs::exists(root / "data/screenshot-004.png"));
+}
+
+TEST_F(GameTest, ScreenshotsGoOnlyToRegularFilesOrNewNames) {
+    Write("outside/victim", "theirs");
+    Write("shots/old.png", "an old one");
+    fs::create_directories(root / "shots/folder.png");
+    ASSERT_EQ(::mkfifo((root / "shots/pipe.png").c_str(), 0644), 0);
+    fs::create_symlink("/dev/null", root / "shots/null.png");
+    fs::create_symlink(root / "outside/victim", root / "shots/link.png");
+    Game game(Options(54, 96));
+    game.Step(1.0 / 60);
+    struct Case {
+        const char* name;
+        bool saved;
+    } cases[] = {{"new.png", true}, {"old.png", true}, {"folder.png", false}, {"pipe.png", false}, {"null.png", false}, {"link.png", false}};
+    for (auto& c : cases) {
+        std::string file = (root / "shots" / c.name).string(), error;
+        EXPECT_EQ(game.SaveScreenshot(file, error), c.saved) << c.name << ": " << error;
+        if (!c.saved) {
+            EXPECT_NE(error.find(file + ": "), std::string::npos) << error;
+        }
+    }
+    std::string bytes, error;
+    ASSERT_TRUE(ReadFile((root / "shots/old.png").string(), FileCap::Image, bytes, error));
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    ASSERT_TRUE(ReadFile((root / "outside/victim").string(), FileCap::Image, bytes, error));
+    EXPECT_EQ(bytes, "theirs");
+    EXPECT_TRUE(fs::is_fifo(root / "shots/pipe.png"));
+    EXPECT_TRUE(fs::is_symlink(root / "shots/null.png"));
+
+    // F12 steps past a name that is taken by a link and never writes through it.
+    fs::create_directories(root / "data");
+    fs::create_symlink(root / "outside/victim", root / "data/screenshot-001.png");
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F12;
+    SDL_PushEvent(&e);
+    game.Step(1.0 / 60);
+    EXPECT_TRUE(fs::is_symlink(root / "data/screenshot-001.png"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(root / "data/screenshot-002.png")));
+    ASSERT_TRUE(ReadFile((root / "outside/victim").string(), FileCap::Image, bytes, error));
+    EXPECT_EQ(bytes, "theirs");
 }
 
 }  // namespace
