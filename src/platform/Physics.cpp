@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include "Engine.h"
+#include "Log.h"
 
 namespace qm {
 
@@ -45,6 +46,18 @@ void PhysicsWorld::Remove(Collider2D& c) {
 
 void PhysicsWorld::Attach(Collider2D& c, ColliderState& s) {
     GameObject& o = c.Owner();
+    // Box2D asserts on a shape without area; such a collider is refused and touches nothing.
+    Vec2 shape = c.ShapeSize();
+    if (c.size.x < 0 || c.size.y < 0 || !(shape.x >= 1 && shape.y >= 1) || !std::isfinite(shape.x) || !std::isfinite(shape.y)) {
+        std::string where = o.Name();
+        for (GameObject* p = o.Parent(); p && p->Parent(); p = p->Parent()) where = p->Name() + "/" + where;
+        engine.Logger().Error("scene " + engine.ActiveSceneName() + ": collider on '" + where + "' has size " +
+                              std::to_string(shape.x) + " x " + std::to_string(shape.y) +
+                              (c.size.x < 0 || c.size.y < 0 ? " (a negative size)" : "") +
+                              "; a collider needs at least 1 x 1 canvas units, none is built");
+        s.refused = true;
+        return;
+    }
     Rigidbody2D* rb = o.Get<Rigidbody2D>();
     b2Body* target = nullptr;
     if (rb && bodies.count(rb)) target = bodies[rb];
@@ -75,7 +88,7 @@ void PhysicsWorld::Build() {
         rb->body = body;
     }
     for (auto& [c, s] : colliders)
-        if (!s.body) Attach(*c, s);
+        if (!s.body && !s.refused) Attach(*c, s);
 }
 
 void PhysicsWorld::Step(double dt) {

@@ -40,6 +40,7 @@ private:
     struct ColliderState {
         b2Body* body = nullptr;
         bool ownBody = false;  // a collider without a rigidbody gets a body that follows its object
+        bool refused = false;  // a shape of no area: reported once, never built
         std::vector<b2Fixture*> fixtures;
     };
     void Add(Rigidbody2D& r) { bodies[&r] = nullptr; }
