@@ -121,7 +121,7 @@ struct FieldCodec<Vec2> {
     static FieldValue Show(Vec2) { return {}; }
     static void Read(Vec2& v, const nlohmann::json& j, RefResolver&) {
         if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) throw FieldError("expected [x, y]");
-        v = {j[0].get<float>(), j[1].get<float>()};
+        v = {ReadFloat(j[0]), ReadFloat(j[1])};
     }
 };
 }  // namespace detail
