@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "Fixture.h"
+#include "platform/DrawList.h"
 #include "platform/Files.h"
 #include "platform/Loader.h"
 
@@ -169,6 +170,21 @@ TEST_F(LoaderTest, SpecialFilesInPlaceOfScenesTemplatesAndConfigAreRefusedByName
     Frames();
     EXPECT_TRUE(e.Logger().Contains("cannot read scene file " + (assets / "scenes/Next.json").string()));
     EXPECT_TRUE(e.Logger().Contains("bytes, more than the 8388608 such a file may have"));
+}
+
+TEST_F(LoaderTest, AnOverlongLabelIsCutAtLoadOnAWholeCharacter) {
+    std::string huge = "x";
+    while (huge.size() < (1u << 20)) huge += "\xC3\xA9";  // é: the cap falls inside one
+    Engine& e = Boot(R"({"objects": [{"name": "Sign", "components": [{"type": "Text", "text": ")" + huge + R"("}]}]})");
+    auto* text = e.Find("Sign")->Get<Text>();
+    EXPECT_EQ(text->text.size(), Text::kMaxLength - 1);
+    EXPECT_EQ(text->text.substr(text->text.size() - 2), "\xC3\xA9");
+    EXPECT_TRUE(e.Logger().Contains("scene Title: label 'Sign' has " + std::to_string(huge.size()) + " bytes of text; cut to 2000"));
+    text->text = huge;  // set later, it is drawn only as far
+    for (auto& item : BuildDrawList(e))
+        if (item.kind == DrawKind::Text) {
+            EXPECT_EQ(item.text.size(), Text::kMaxLength - 1);
+        }
 }
 
 }  // namespace
