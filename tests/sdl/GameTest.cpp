@@ -99,6 +99,18 @@ TEST_F(GameTest, CaptureFollowsChangesAndRestartStartsAfresh) {
     EXPECT_EQ(At(Shot(game), 100, 100), kBlue);
 }
 
+TEST_F(GameTest, ASpriteFarLargerThanTheScreenIsDrawnCutToIt) {
+    Game game(Options(540, 960));
+    game.Step(1.0 / 60);
+    GameObject* corner = game.GameEngine().Find("Corner");
+    corner->rect.sizeDelta = {100000, 100000};  // 40 GB had it been scaled whole
+    corner->rect.localRotation = 30;
+    corner->rect.localScale = {-1, 1, 1};
+    game.Step(1.0 / 60);
+    RgbImage image = Shot(game);
+    for (auto [x, y] : {std::pair{0, 0}, {539, 0}, {0, 959}, {539, 959}, {270, 480}}) EXPECT_EQ(At(image, x, y), kBlue) << x << "," << y;
+}
+
 TEST_F(GameTest, F12SavesNumberedScreenshotsWithoutReplacingAny) {
     Write("data/screenshot-001.png", "an earlier one");
     Game game(Options(540, 960));
