@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -64,20 +66,30 @@ TEST_F(AudioTest, MinimisingHoldsTheMusicAndRestoringResumesOnlyIfItStillPlays) 
 
 TEST_F(AudioTest, AClipThatCannotPlayIsReportedOnceAndTheSourceKeepsItsState) {
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Boot(R"({"objects": [{"name": "Music", "components": [{"type": "AudioSource", "clip": "../../etc/passwd"}]}]})");
-    MixerAudio audio((root / "assets/audio").string());
-    engine->SetAudio(&audio);
-    audio.SetLog(&engine->Logger());
-    auto* source = Named("Music")->Get<AudioSource>();
-    source->Play();
-    source->Stop();
-    source->Play();
-    EXPECT_EQ(source->State(), AudioState::Playing);
-    EXPECT_FALSE(audio.Audible());
-    int lines = 0;
-    for (auto& l : engine->Logger().Tail()) lines += l.find("not a file under audio/") != std::string::npos;
-    EXPECT_EQ(lines, 1);
-    engine.reset();  // before the device it plays on
+    std::filesystem::create_directories(root / "assets/audio/folder.ogg");
+    ASSERT_EQ(::mkfifo((root / "assets/audio/pipe.ogg").c_str(), 0644), 0);  // opening it would wait for a writer
+    struct Case {
+        const char* clip;
+        std::string why;
+    } cases[] = {{"../../etc/passwd", "not a file under audio/"},
+                 {"pipe.ogg", (root / "assets/audio/pipe.ogg").string() + ": a FIFO, not a regular file"},
+                 {"folder.ogg", (root / "assets/audio/folder.ogg").string() + ": a folder, not a regular file"}};
+    for (auto& c : cases) {
+        Boot(std::string(R"({"objects": [{"name": "Music", "components": [{"type": "AudioSource", "clip": ")") + c.clip + "\"}]}]}");
+        MixerAudio audio((root / "assets/audio").string());
+        engine->SetAudio(&audio);
+        audio.SetLog(&engine->Logger());
+        auto* source = Named("Music")->Get<AudioSource>();
+        source->Play();
+        source->Stop();
+        source->Play();
+        EXPECT_EQ(source->State(), AudioState::Playing) << c.clip;
+        EXPECT_FALSE(audio.Audible()) << c.clip;
+        int lines = 0;
+        for (auto& l : engine->Logger().Tail()) lines += l.find(c.why) != std::string::npos;
+        EXPECT_EQ(lines, 1) << c.clip;
+        engine.reset();  // before the device it plays on
+    }
 }
 
 }  // namespace
