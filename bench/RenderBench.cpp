@@ -1,5 +1,6 @@
 // Frame costs on this machine, per scene: the first draw (sprites rasterised), a full redraw
-// from warm caches, an idle frame (nothing changed, nothing drawn), and a screenshot.
+// from warm caches, an idle frame (nothing changed, nothing drawn), and a screenshot. Then the
+// layout of labels of growing length, which should grow in step with them.
 //   build/quillmoor_bench [--size WxH] [SCENE...]
 #include <chrono>
 #include <cstdio>
@@ -10,6 +11,8 @@
 #include "app/Registries.h"
 #include "platform/Engine.h"
 #include "platform/Registry.h"
+#include "platform/Ui.h"
+#include "platform/sdl/Texts.h"
 #include "platform/sdl/Capture.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/Window.h"
@@ -74,6 +77,26 @@ int main(int argc, char** argv) {
         std::printf("%-10s %6zu %10.2f %10.2f %10.3f %10.2f %10.2f\n", scene.c_str(), renderer.LastDrawn().size(), first, redraw,
                     idle, read, encode);
         renderer.Invalidate();
+    }
+
+    std::printf("\n%-12s %10s\n", "label bytes", "layout ms");
+    TextCache texts(window.Sdl());
+    Log quiet;
+    quiet.echoLevel = LogLevel::Error;
+    uint64_t serial = 0;
+    for (size_t bytes = 250; bytes <= Text::kMaxLength; bytes *= 2) {
+        std::string words;
+        while (words.size() < bytes) words += "hidden dog ";
+        DrawItem item;
+        item.kind = DrawKind::Text;
+        item.fontPx = 48;
+        item.size = {900, 200};
+        item.color = {0, 0, 0, 255};
+        double ms = Ms([&] {
+            item.text = words.substr(0, bytes - 1) + char('a' + serial % 26);  // a new label each time
+            texts.Get(item, ++serial, quiet);
+        }, 10);
+        std::printf("%-12zu %10.2f\n", bytes, ms);
     }
     return 0;
 }

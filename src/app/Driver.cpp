@@ -56,6 +56,7 @@
 #include "platform/Ads.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
+#include "platform/Files.h"
 #include "platform/ShareSheet.h"
 #include "platform/Ui.h"
 
@@ -282,12 +283,14 @@ const std::map<std::string, Session::Expectation>& Session::Expectations() {
 // --- the run ---
 
 int Session::Run() {
-    std::ifstream in(scriptPath, std::ios::binary);
-    if (!in) {
-        out << "cannot read script " << scriptPath << ": " << std::strerror(errno) << "\n0 passed, 0 failed\n";
+    std::string text, error;
+    if (!ReadFile(scriptPath, FileCap::Script, text, error)) {
+        if (error.rfind("cannot read ", 0) == 0) error.insert(12, "script ");  // "cannot read script PATH: why"
+        out << error << "\n0 passed, 0 failed\n";
         return 2;
     }
     std::vector<std::string> lines;
+    std::istringstream in(text);
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     if (!lines.empty() && lines[0].rfind("\xEF\xBB\xBF", 0) == 0) lines[0].erase(0, 3);
 
@@ -918,12 +921,16 @@ Verdict Session::ExpectPng(const Words& a) {
     Arity(a, 3, 3);
     long long w = Integer(a[1]), h = Integer(a[2]);
     std::string path = FolderPath(a[0].text);
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return Fail("there is no file " + path);
+    std::string bytes, error;
+    switch (ReadRegularFile(path, FileCap::Image, bytes, error)) {
+        case ReadStatus::Ok: break;
+        case ReadStatus::Missing: return Fail("there is no file " + path);
+        case ReadStatus::Refused: return Fail(error);
+    }
     unsigned char head[24] = {};
-    f.read(reinterpret_cast<char*>(head), sizeof head);
+    std::memcpy(head, bytes.data(), std::min(bytes.size(), sizeof head));
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (f.gcount() < 24 || std::memcmp(head, signature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+    if (bytes.size() < 24 || std::memcmp(head, signature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
         return Fail(path + " is not a PNG");
     auto be32 = [&](int at) {
         return (long long)head[at] << 24 | (long long)head[at + 1] << 16 | (long long)head[at + 2] << 8 | head[at + 3];

@@ -173,7 +173,8 @@ void Game::SaveNumberedScreenshot() {
         std::string target = options.dataDir + name;
         // A hard link fails if the name is taken, so an earlier screenshot is never replaced.
         fs::create_hard_link(staging, target, ec);
-        if (ec && ec != std::errc::file_exists && !fs::exists(target)) {
+        std::error_code taken;
+        if (ec && ec != std::errc::file_exists && !fs::exists(fs::symlink_status(target, taken))) {
             ec.clear();
             fs::rename(staging, target, ec);  // a file system without hard links
         }

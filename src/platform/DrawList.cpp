@@ -99,7 +99,7 @@ private:
             } else if (auto* text = dynamic_cast<const Text*>(g)) {
                 if (text->text.empty()) continue;
                 item.kind = DrawKind::Text;
-                item.text = text->text;
+                item.text = Text::Clipped(text->text);
                 item.fontPx = text->fontSize * std::hypot(m.c, m.d);
                 if (item.fontPx < 1) continue;
                 item.align = ParseHAlign(text->align);

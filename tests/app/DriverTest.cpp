@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +10,7 @@
 
 #include "app/Driver.h"
 #include "app/Game.h"
+#include "platform/Files.h"
 #include "platform/Ui.h"
 #include "support/TempFolder.h"
 
@@ -192,9 +196,20 @@ TEST_F(DriverTest, LinesThatCannotRunAreReported) {
 }
 
 TEST_F(DriverTest, AnUnreadableScriptFailsTheRun) {
-    std::ostringstream out;
-    EXPECT_EQ(RunScript(Launch(), (dir / "absent.play").string(), out), 2);
-    EXPECT_NE(out.str().find("cannot read script"), std::string::npos) << out.str();
+    fs::create_directory(dir / "folder.play");
+    ASSERT_EQ(::mkfifo((dir / "pipe.play").c_str(), 0644), 0);
+    std::ofstream(dir / "huge.play") << std::string(FileCap::Script + 1, '#');
+    struct Case {
+        const char* name;
+        const char* why;
+    } cases[] = {{"absent.play", "No such file"}, {"folder.play", "a folder"}, {"pipe.play", "a FIFO"}, {"huge.play", "4194305 bytes, more than"}};
+    for (auto& c : cases) {
+        std::ostringstream out;
+        std::string file = (dir / c.name).string();
+        EXPECT_EQ(RunScript(Launch(), file, out), 2) << c.name;
+        EXPECT_NE(out.str().find("cannot read script " + file + ": " + c.why), std::string::npos) << out.str();
+        game.reset();
+    }
 }
 
 TEST_F(DriverTest, TapsReachOnlyTheFrontElement) {

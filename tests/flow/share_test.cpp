@@ -12,8 +12,8 @@ namespace qm::test {
 namespace {
 
 std::string Read(const fs::path& p) {
-    std::string s;
-    ReadFile(p.string(), s);
+    std::string s, error;
+    ReadFile(p.string(), FileCap::Image, s, error);
     return s;
 }
 

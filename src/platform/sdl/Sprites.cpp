@@ -8,6 +8,7 @@
 #include <librsvg/rsvg.h>
 
 #include "AssetFile.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 
 namespace qm {
@@ -63,9 +64,13 @@ SpriteCache::Document& SpriteCache::Load(const std::string& sprite, Log& log) {
         log.Error("sprite '" + sprite + "': not a file under art/, not drawn");
         return doc;
     }
-    std::string file = artDir + "/" + sprite;
+    std::string file = artDir + "/" + sprite, bytes, problem;
+    if (!ReadFile(file, FileCap::Sprite, bytes, problem)) {
+        log.Error(file + ": cannot load the sprite (" + problem + "), not drawn");
+        return doc;
+    }
     GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(file.c_str(), &error);
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error);
     if (!handle) {
         log.Error(file + ": cannot load the sprite (" + (error ? error->message : "unknown error") + "), not drawn");
         if (error) g_error_free(error);
