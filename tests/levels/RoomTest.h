@@ -21,14 +21,20 @@ protected:
         : HarnessTest(shared), level(std::move(level)) {}
 
     void SetUp() override { RegisterGame(registry); }
-    void Boot(int width = 1080, int height = 1920) {
-        Harness::Boot(level, {.width = width, .height = height, .assetsDir = QM_SOURCE_DIR "/assets"});
+    void Boot(int width = 1080, int height = 1920) { Boot({.width = width, .height = height}); }
+    Engine& Boot(BootOptions o) {
+        o.assetsDir = QM_SOURCE_DIR "/assets";
+        return Harness::Boot(level, o);
     }
 
     FieldValue Field(const std::string& name) const { return Harness::Field(level, name); }
     GameObject* Object(const std::string& field) const { return std::get<GameObject*>(Field(field)); }
     long long Int(const std::string& field) const { return std::get<long long>(Field(field)); }
     bool Flag(const std::string& field) const { return std::get<bool>(Field(field)); }
+    // The object's own flag, whatever its parents say.
+    bool Active(const std::string& field) const { return Object(field)->ActiveSelf(); }
+    // On screen: the object and every parent active.
+    bool Shown(const std::string& field) const { return Object(field)->ActiveInScene(); }
     void Call(const std::string& handler) { Harness::Call(level, handler); }
     // As a button with a string argument calls it.
     void Call(const std::string& handler, const std::string& arg) {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "levels/PagedRoomTest.h"
+#include "PagedRoomTest.h"
 
 namespace qm::test {
 namespace {
@@ -113,7 +113,7 @@ TEST_F(Level12Test, OnlyThePipeOnTheSinkFitsIt) {
         ASSERT_TRUE(item && target);
         item->SetName(r.item);
         target->SetName(r.target);
-        EXPECT_EQ(Drop(item, target), r.fits);
+        EXPECT_EQ(DropUsesUp(item, target), r.fits);
         EXPECT_EQ(Active("Sink"), !r.fits);
         EXPECT_EQ(Active("Sink2"), r.fits);
         EXPECT_FALSE(Active("Sink3"));

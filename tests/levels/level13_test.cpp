@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "levels/PagedRoomTest.h"
+#include "RoomTest.h"
 
 namespace qm::test {
 namespace {
 
-class Level13Test : public PagedRoomTest {
+class Level13Test : public RoomTest {
 protected:
-    Level13Test() : PagedRoomTest("Level13") {}
+    Level13Test() : RoomTest("Level13") {}
 };
 
 // The draw maps 1 to the dog, 2 to the cat and both 3 and 4 to the hamster; over many rings

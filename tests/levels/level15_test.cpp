@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "levels/PagedRoomTest.h"
+#include "RoomTest.h"
 
 namespace qm::test {
 namespace {
@@ -17,11 +17,11 @@ struct NoRefs : RefResolver {
     const Registry& registry;
 };
 
-class Level15Test : public PagedRoomTest {
+class Level15Test : public RoomTest {
 protected:
-    Level15Test() : PagedRoomTest("Level15") {}
+    Level15Test() : RoomTest("Level15") {}
     void SetUp() override {
-        PagedRoomTest::SetUp();
+        RoomTest::SetUp();
         Boot();
     }
 

@@ -5,17 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include "levels/PagedRoomTest.h"
+#include "RoomTest.h"
 #include "platform/Ui.h"
 
 namespace qm::test {
 namespace {
 
-class Level16Test : public PagedRoomTest {
+class Level16Test : public RoomTest {
 protected:
-    Level16Test() : PagedRoomTest("Level16") {}
+    Level16Test() : RoomTest("Level16") {}
     void SetUp() override {
-        PagedRoomTest::SetUp();
+        RoomTest::SetUp();
         Boot();
     }
 

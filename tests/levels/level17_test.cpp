@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "levels/PagedRoomTest.h"
+#include "PagedRoomTest.h"
 
 namespace qm::test {
 namespace {
@@ -79,7 +79,7 @@ TEST_F(Level17Test, OnlyTheCarpetTakesTheBallAndTheMeat) {
         Object("GameObjectMeat")->SetActive(false);
         GameObject* item = engine->Instantiate(*engine->LoadTemplate("Prefabs/ItemBall"));
         item->SetName(r.item);
-        EXPECT_EQ(Drop(item, r.drop), r.shown != nullptr);
+        EXPECT_EQ(DropUsesUp(item, r.drop), r.shown != nullptr);
         for (const char* f : {"GameObjectBall", "GameObjectMeat"})
             EXPECT_EQ(Active(f), r.shown && std::string(r.shown) == f) << f;
     }

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "levels/PagedRoomTest.h"
+#include "PagedRoomTest.h"
 #include "platform/Animation.h"
 
 namespace qm::test {
@@ -25,7 +25,7 @@ protected:
         engine->ForEachObject([&](GameObject& o) {
             if (o.Name() == "Item" + word && o.ActiveInScene()) item = &o;
         });
-        return Drop(item, engine->Find(target));
+        return DropUsesUp(item, engine->Find(target));
     }
 };
 
