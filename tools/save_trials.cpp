@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/Settings.h"
@@ -58,15 +60,22 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
     std::string path = (dir / "settings.json").string();
 
-    // How long one whole save takes, so the kills fall across it.
-    auto start = std::chrono::steady_clock::now();
-    int status = 0;
-    ::waitpid(SaveInChild(path, 0), &status, 0);
-    auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "the first save failed\n");
-        return 1;
+    // How long one whole save takes, so the kills fall across it: the middle of a few, since
+    // the first run of anything is slow and one stall would spread the kills past the save.
+    std::vector<long long> spans;
+    for (int i = 0; i < 7; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        int status = 0;
+        ::waitpid(SaveInChild(path, 0), &status, 0);
+        spans.push_back(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "a save without a kill failed\n");
+            return 1;
+        }
     }
+    std::nth_element(spans.begin(), spans.begin() + 3, spans.end());
+    long long span = spans[3];
+    int status = 0;
 
     std::mt19937 random(12345);
     int old = 0, keptOld = 0, tookNew = 0, failures = 0;
@@ -95,5 +104,10 @@ int main(int argc, char** argv) {
     }
     std::printf("%d kill -9 trials during saves (%lld us each): %d kept the old progress, %d the new, %d lost or torn\n",
                 trials, static_cast<long long>(span), keptOld, tookNew, failures);
+    // Had every kill come before the save or after it, nothing was tried.
+    if (trials >= 50 && (keptOld == 0 || tookNew == 0)) {
+        std::fprintf(stderr, "the kills never fell on both sides of the rename: the trials tried nothing\n");
+        return 1;
+    }
     return failures ? 1 : 0;
 }
