@@ -29,6 +29,11 @@ const fs::path& Folder() {
         for (const char* shared : {"art", "audio", "config.json"}) fs::create_symlink(real / shared, d / "assets" / shared);
         return d;
     }();
+    static bool swept = std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }) == 0;
+    (void)swept;
     return dir;
 }
 

@@ -17,6 +17,11 @@ std::string Folder() {
         if (!::mkdtemp(pattern.data())) std::abort();
         return pattern;
     }();
+    static bool swept = std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }) == 0;
+    (void)swept;
     return dir;
 }
 }  // namespace

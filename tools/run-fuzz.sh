@@ -7,6 +7,11 @@ build=$1
 seconds=$2
 src=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$build/fuzz-findings"
+# The targets write a file or two each run; in memory an fsync costs nothing.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  TMPDIR=/dev/shm
+  export TMPDIR
+fi
 status=0
 run() {
   name=$1
