@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -89,12 +90,7 @@ TEST_F(SettingsTest, AFileThatIsThereButUnreadableIsKeptAndNeverSavedOver) {
         {"device", [&] { fs::create_symlink("/dev/zero", path); }},
         {"too big", [&] { std::ofstream(path) << "{\"MaxLevel\": 7" << std::string(FileCap::Settings, ' ') << "}"; }},
     };
-    for (auto& c : cases) {
-        c.make();
-        if (std::string(c.what) == "locked" && ::access(path.c_str(), R_OK) == 0) {  // root reads it anyway
-            fs::remove(path);
-            continue;
-        }
+    auto check = [&](const Case& c) {
         auto before = fs::symlink_status(path).type();
         Log l;
         l.sink = [](LogLevel, const std::string&) {};
@@ -110,6 +106,26 @@ TEST_F(SettingsTest, AFileThatIsThereButUnreadableIsKeptAndNeverSavedOver) {
         std::vector<std::string> names;
         for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
         EXPECT_EQ(names, std::vector<std::string>{"settings.json"}) << c.what << ": nothing set aside or written";
+    };
+    for (auto& c : cases) {
+        c.make();
+        if (std::string(c.what) == "locked" && ::geteuid() == 0) {
+            // Root reads a mode-000 file anyway, so this one runs as nobody, in a child.
+            fs::permissions(folder.dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                            fs::perms::others_read | fs::perms::others_exec);
+            fs::permissions(dir, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+            pid_t child = ::fork();
+            if (child == 0) {
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+                check(c);
+                ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+            }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "as nobody: status " << status;
+        } else {
+            check(c);
+        }
         std::error_code ec;
         if (!fs::is_symlink(path)) fs::permissions(path, fs::perms::owner_all, ec);
         fs::remove_all(path);
