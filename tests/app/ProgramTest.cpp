@@ -79,6 +79,9 @@ TEST_F(ProgramTest, ScriptDecidesTheExitStatus) {
     std::ofstream(dir / "fail.play") << "expect scene Nowhere\n";
     EXPECT_EQ(RunGame("--headless --data-dir data --script pass.play", dir).status, 0);
     EXPECT_NE(RunGame("--headless --data-dir data --script fail.play", dir).status, 0);
+    Result folderScript = RunGame("--headless --data-dir data --script assets", dir);  // nothing to read: not a pass
+    EXPECT_EQ(folderScript.status, 2);
+    EXPECT_NE(folderScript.output.find("cannot read script assets: a folder"), std::string::npos) << folderScript.output;
 }
 
 TEST(CommandLineTest, ReadsEveryOptionAndRefusesBadValues) {
