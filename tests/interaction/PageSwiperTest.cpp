@@ -8,6 +8,8 @@ namespace qm::test {
 namespace {
 
 constexpr float kDt = 1 / 60.f;
+// The middle of the 1080 × 1920 screen, in pixels.
+constexpr Vec2 kMiddle{540, 960};
 
 float SmoothStep(float t) {
     float s = std::clamp(t, 0.f, 1.f);
@@ -56,7 +58,7 @@ TEST_F(PageSwiperTest, TheThresholdIsATenthOfTheScreenWidthFromWhereTheFingerWen
         SCOPED_TRACE(r.what);
         heard.clear();
         BootOnPage(r.startPage, "", r.width, r.height);
-        SwipePx(r.width / 2.f, r.height / 2.f, r.dxPx, r.stepPx);
+        SwipePx({r.width / 2.f, r.height / 2.f}, r.dxPx, r.stepPx);
         EXPECT_EQ(Swiper().page, r.page);
         // The indicator follows as the finger lifts, while the strip is still on its way.
         EXPECT_TRUE(Indicator(r.page)->ActiveSelf());
@@ -89,16 +91,15 @@ TEST_F(PageSwiperTest, ASettleEasesOntoThePageAndReportsOneFrameAfterArriving) {
         BootOnPage(0);
         if (r.dx == 0) {
             // Out and back to the press point: a drag, but no travel.
-            engine->Pointer(PointerAction::Down, 540, 960);
-            Frames();
+            Press(kMiddle);
+            Vec2 at = kMiddle;
             for (float x : {520.f, 480.f, 520.f, 540.f}) {
-                engine->Pointer(PointerAction::Move, x, 960);
-                Frames();
+                MoveTo(at, {x, kMiddle.y}, 1);
+                at = {x, kMiddle.y};
             }
-            engine->Pointer(PointerAction::Up, 540, 960);
-            Frames();
+            Release(kMiddle);
         } else {
-            SwipePx(540, 960, r.dx);
+            SwipePx(kMiddle, r.dx);
         }
         const float start = r.dx;  // the strip followed the finger exactly (scale 1)
         const float end = r.page * -1080.f;
@@ -144,7 +145,7 @@ TEST_F(PageSwiperTest, SwipesPastTheEndsOrBelowMinPageStartNothingAndReportNothi
         BootOnPage(r.startPage, r.more);
         float lowest = 1e9, highest = -1e9;
         bool yStayed = true;
-        SwipePx(540, 960, r.dx, 12, [&] {
+        SwipePx(kMiddle, r.dx, 12, [&] {
             lowest = std::min(lowest, StripX());
             highest = std::max(highest, StripX());
             yStayed = yStayed && Strip().AnchoredPosition().y == 0;
@@ -163,11 +164,11 @@ TEST_F(PageSwiperTest, SwipesPastTheEndsOrBelowMinPageStartNothingAndReportNothi
 
 TEST_F(PageSwiperTest, ASwipeDuringASettleMovesTheStripTooAndEachSettleReportsThePageAtItsEnd) {
     BootOnPage(0);
-    SwipePx(540, 960, -300);
+    SwipePx(kMiddle, -300);
     Frames(3);
     // A quick one, over before the first settle is: both write the strip on every frame until
     // each is done, and the later one ends last.
-    SwipePx(540, 960, -300, 100);
+    SwipePx(kMiddle, -300, 100);
     EXPECT_EQ(Swiper().page, 2);
     EXPECT_TRUE(Indicator(2)->ActiveSelf());
     Settle();
@@ -209,7 +210,7 @@ TEST_F(PageSwiperTest, MaxPageChoosesTheIndicatorSetAndOtherValuesGetNone) {
     // Without indicators the strip still swipes, settles and reports.
     Boot(SwiperRoom(R"("maxPage": 3)"));
     for (int i = 0; i < 3; ++i) {
-        SwipePx(540, 960, -200);
+        SwipePx(kMiddle, -200);
         Settle();
     }
     EXPECT_EQ(Strip().AnchoredPosition(), (Vec2{-3240, 0}));
@@ -221,7 +222,7 @@ TEST_F(PageSwiperTest, WithoutAMainCanvasThereAreNoIndicatorsAndTheStripStillSet
     Boot(SwiperRoom(R"("maxPage": 1)", "Room"));
     EXPECT_FALSE(Swiper().Page1of2);
     EXPECT_FALSE(Named("Page1of2(Clone)"));
-    SwipePx(540, 960, -300);
+    SwipePx(kMiddle, -300);
     EXPECT_EQ(Swiper().page, 1);
     Settle();
     EXPECT_EQ(Strip().AnchoredPosition(), (Vec2{-1080, 0}));
@@ -269,7 +270,7 @@ TEST_F(PageSwiperTest, OnlyDragsThatStartOnPlainPageContentMoveTheStrip) {
 
     // A plain tap on the button still clicks it, and moves nothing.
     Boot(SwiperRoom());
-    Tap({-250, 500});
+    Tap(*Named("Button"));
     Settle();
     EXPECT_EQ(Named("Rules")->Get<ClickCounter>()->clicks, 1);
     EXPECT_EQ(StripX(), 0);
