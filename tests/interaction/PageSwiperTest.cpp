@@ -51,6 +51,8 @@ TEST_F(PageSwiperTest, TheThresholdIsATenthOfTheScreenWidthFromWhereTheFingerWen
         {"1080 px: 109 right goes back a page", 1080, 1920, 1, 109, 1, 0},
         {"1439 px: 143 (1439 / 10, truncated) springs back", 1439, 2558, 0, -143, 12, 0},
         {"1439 px: 144 turns the page", 1439, 2558, 0, -144, 12, 1},
+        // Truncated, not 143.9: a finger that stops between the two turns the page.
+        {"1439 px: 143.5 turns the page", 1439, 2558, 0, -143.5f, 12, 1},
         {"540 px: 54 springs back", 540, 960, 0, -54, 12, 0},
         {"540 px: 55 turns the page", 540, 960, 0, -55, 12, 1},
     };
@@ -176,6 +178,31 @@ TEST_F(PageSwiperTest, ASwipeDuringASettleMovesTheStripTooAndEachSettleReportsTh
     EXPECT_EQ(heard[0].page, 2);
     EXPECT_EQ(heard[1].page, 2);
     EXPECT_LT(heard[0].frame, heard[1].frame);
+    EXPECT_EQ(Strip().AnchoredPosition(), (Vec2{-2160, 0}));
+    engine.reset();
+
+    // A slow one that outlasts the settle: the settle writes the strip on each of its frames,
+    // after the finger's move of that frame; once it has arrived, the finger takes the strip
+    // on from the page.
+    heard.clear();
+    BootOnPage(0);
+    SwipePx(kMiddle, -300);
+    Frames(2);
+    int movesAfterArrival = 0, moves = 0;
+    float stripBeforeRelease = 0;
+    SwipePx(kMiddle, -120, 6, [&] {
+        ++moves;
+        movesAfterArrival += !heard.empty();
+        stripBeforeRelease = StripX();
+    });
+    EXPECT_GT(movesAfterArrival, 0);
+    EXPECT_LT(movesAfterArrival, moves);
+    EXPECT_FLOAT_EQ(stripBeforeRelease, -1080 - 6.f * movesAfterArrival);
+    EXPECT_EQ(Swiper().page, 2);
+    Settle();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].page, 1);
+    EXPECT_EQ(heard[1].page, 2);
     EXPECT_EQ(Strip().AnchoredPosition(), (Vec2{-2160, 0}));
 }
 

@@ -138,12 +138,20 @@ TEST_F(WidgetsTest, PressWidgetsActOnThePressAlone) {
         SCOPED_TRACE(r.what);
         BootWidgets();
         for (int i = 0; i < r.presses; ++i) {
+            if (i > 0) {
+                Release(Pixel({0, 700}));
+                Frames();
+            }
             Press(Pixel(r.at));
-            Release(Pixel({0, 700}));
-            Frames();
         }
-        for (auto& n : r.active) EXPECT_TRUE(Named(n)->ActiveInScene()) << n;
-        for (auto& n : r.inactive) EXPECT_FALSE(Named(n)->ActiveInScene()) << n;
+        auto check = [&](const char* when) {
+            for (auto& n : r.active) EXPECT_TRUE(Named(n)->ActiveInScene()) << n << ", " << when;
+            for (auto& n : r.inactive) EXPECT_FALSE(Named(n)->ActiveInScene()) << n << ", " << when;
+        };
+        check("with the finger still down");
+        Release(Pixel({0, 700}));
+        Frames();
+        check("after it lifted elsewhere");
         engine.reset();
     }
 }
