@@ -136,18 +136,21 @@ TEST_F(PageSwiperTest, SwipesPastTheEndsOrBelowMinPageStartNothingAndReportNothi
         float dx;
         float lowest, highest;  // the strip's x during the drag
         float leftAt;
+        int width = 1080, height = 1920;
     } rows[] = {
         {"right on page 0: held at x = 0", 0, "", 300, 0, 0, 0},
         {"left on the last page: held there", 2, "", -300, -2160, -2160, -2160},
         {"right below minPage: dragged, then left where it was let go", 1, R"(, "minPage": 1)", 300, -1068, -780, -780},
+        // Half the pixels on a half-size screen: the strip follows in canvas units.
+        {"the same at 540 px", 1, R"(, "minPage": 1)", 150, -1056, -780, -780, 540, 960},
     };
     for (auto& r : rows) {
         SCOPED_TRACE(r.what);
         heard.clear();
-        BootOnPage(r.startPage, r.more);
+        BootOnPage(r.startPage, r.more, r.width, r.height);
         float lowest = 1e9, highest = -1e9;
         bool yStayed = true;
-        SwipePx(kMiddle, r.dx, 12, [&] {
+        SwipePx({r.width / 2.f, r.height / 2.f}, r.dx, 12, [&] {
             lowest = std::min(lowest, StripX());
             highest = std::max(highest, StripX());
             yStayed = yStayed && Strip().AnchoredPosition().y == 0;
@@ -254,7 +257,7 @@ TEST_F(PageSwiperTest, WithoutAMainCanvasThereAreNoIndicatorsAndTheStripStillSet
     Settle();
     EXPECT_EQ(Strip().AnchoredPosition(), (Vec2{-1080, 0}));
     ASSERT_EQ(heard.size(), 1u);
-    EXPECT_FALSE(engine->Logger().Contains("failed"));
+    EXPECT_FALSE(Logged("failed"));
 }
 
 // Where the finger goes down decides who hears the drag: the strip hears only drags that start

@@ -113,10 +113,8 @@ TEST_F(WidgetsTest, AnObjectWithoutABodyIsDraggedAndStaysWhereItIsLetGoWithOneLo
         EXPECT_EQ(pebble.AnchoredPosition(), to);
         EXPECT_TRUE(pebble.Get<CanvasGroup>()->blocksRaycasts);
     }
-    int lines = 0;
-    for (auto& l : engine->Logger().Tail()) lines += l.find("Rigidbody2D") != std::string::npos;
-    EXPECT_EQ(lines, 1);
-    EXPECT_TRUE(engine->Logger().Contains("'Pebble'"));
+    EXPECT_EQ(CountLines("Rigidbody2D"), 1);
+    EXPECT_TRUE(Logged("'Pebble'"));
 }
 
 // Each acts on the press itself; the finger then lifts somewhere else.
