@@ -2,6 +2,9 @@
 // never shows, its indicators, and which swipes it never hears of. Played through the event
 // system on the three-page fixture room with the game's own indicator templates.
 
+#include <filesystem>
+#include <set>
+
 #include "SwiperFixture.h"
 
 namespace qm::test {
@@ -224,16 +227,22 @@ TEST_F(PageSwiperTest, MaxPageChoosesTheIndicatorSetAndOtherValuesGetNone) {
         SCOPED_TRACE(r.fields);
         Boot(SwiperRoom(r.fields));
         std::vector<std::string> shown, hidden;
+        std::set<std::string> sprites;  // each indicator its own picture
         for (auto& c : Named("MainCanvas")->Children()) {
             if (c->Name().rfind("Page", 0) != 0) continue;
             (c->ActiveSelf() ? shown : hidden).push_back(c->Name());
             EXPECT_EQ(c->LocalPosition(), (Vec3{0, -700, 0}));
             EXPECT_EQ(c->LocalScale(), (Vec3{1, 1, 1}));
+            Image* image = c->Get<Image>();
+            ASSERT_TRUE(image) << c->Name();
             // Swipes that start over the indicator still reach the strip.
-            EXPECT_FALSE(c->Get<Image>()->raycastTarget);
+            EXPECT_FALSE(image->raycastTarget);
+            EXPECT_TRUE(std::filesystem::is_regular_file(engine->AssetPath("art/" + image->sprite))) << image->sprite;
+            sprites.insert(image->sprite);
         }
         EXPECT_EQ(shown, r.shown);
         EXPECT_EQ(hidden, r.hidden);
+        EXPECT_EQ(sprites.size(), shown.size() + hidden.size());
         engine.reset();
     }
 
