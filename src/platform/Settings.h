@@ -22,6 +22,7 @@ public:
     // Drops what is in memory and reads the file again.
     void Reload();
     const std::string& Path() const { return path; }
+    const std::map<std::string, int>& Values() const { return values; }
 
 private:
     std::string path;
