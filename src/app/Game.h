@@ -19,12 +19,15 @@ struct GameOptions {
     int width = 0, height = 0;  // --size; 0 = default (headless 1080 x 1920)
     std::optional<uint64_t> seed;
     std::string renderer;  // "software", "accelerated" or empty for automatic
+    std::string recordPath;  // --record: the play is written there as a play script
 };
 
 class Renderer;
 class Window;
 class MixerAudio;
 class FrameCapture;
+class KeyboardPlay;
+class Recorder;
 
 // One run of the game: the engine plus its window or headless surface, audio and renderer.
 // The play-script driver steps it frame by frame.
@@ -34,6 +37,7 @@ public:
     ~Game();
 
     Engine& GameEngine() { return *engine; }
+    KeyboardPlay& Keys() { return *keyboard; }
     const GameOptions& Options() const { return options; }
 
     // One frame of dt seconds: window events, the engine frame (drawing included), present.
@@ -44,6 +48,17 @@ public:
     // Quit and launch again: everything goes, settings are read back from storage.
     void Restart();
     bool Quit() const;
+
+    // What the player does, from the window or a script; with --record it is written down.
+    // Viewport pixels, origin top-left, y down.
+    void Pointer(PointerAction action, float x, float y);
+    // A key of keyboard play by its name (escape is the back key); false for a name it lacks.
+    bool Key(const std::string& name);
+    void Seed(uint64_t seed);
+    // A script line that changes the game other than by input, for the recording.
+    void Note(const std::string& line);
+    // As Note, for a scene load that the next frames run until `scene` has started.
+    void NoteSceneLoad(const std::string& line, const std::string& scene);
 
     // The frame as last drawn, as a PNG file.
     bool SaveScreenshot(const std::string& path, std::string& error);
@@ -63,7 +78,9 @@ private:
     std::unique_ptr<FrameCapture> capture;
     std::string headlessClipboard;
     DesktopShare desktop;                // outlives every engine's share sheet
+    std::unique_ptr<Recorder> recorder;
     std::unique_ptr<Engine> engine;      // goes first: its audio sources stop on the way out
+    std::unique_ptr<KeyboardPlay> keyboard;  // goes before the engine it plays
 };
 
 }  // namespace qm

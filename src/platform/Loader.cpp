@@ -117,9 +117,10 @@ std::unique_ptr<GameObject> SceneBuilder::BuildNode(const json& node, const std:
             if (key == "name" && value.is_string()) o->SetName(value.get<std::string>());
             else if (key == "active" && value.is_boolean()) o->activeSelf = value.get<bool>();
             else if (key == "tag" && value.is_string()) o->SetTag(value.get<std::string>());
-            else if (key == "name" || key == "active" || key == "tag") Error(path + "/" + key, "wrong type");
+            else if (key == "cover" && value.is_boolean()) o->cover = value.get<bool>();
+            else if (key == "name" || key == "active" || key == "tag" || key == "cover") Error(path + "/" + key, "wrong type");
             else if (key == "rect") ReadRect(*o, value, path + "/rect");
-            else Error(path + "/" + key, "a placed template may set only name, active, tag and rect");
+            else Error(path + "/" + key, "a placed template may set only name, active, tag, cover and rect");
         }
         return o;
     }
@@ -138,6 +139,9 @@ std::unique_ptr<GameObject> SceneBuilder::BuildNode(const json& node, const std:
             else Error(p, "expected a string");
         } else if (key == "active") {
             if (value.is_boolean()) o->activeSelf = value.get<bool>();
+            else Error(p, "expected true or false");
+        } else if (key == "cover") {
+            if (value.is_boolean()) o->cover = value.get<bool>();
             else Error(p, "expected true or false");
         } else if (key == "rect") {
             ReadRect(*o, value, p);

@@ -26,6 +26,7 @@ public:
     const std::string& Path() const { return path; }
     // True when the file could not be read, so this run will not write it.
     bool Kept() const { return kept; }
+    const std::map<std::string, int>& Values() const { return values; }
 
 private:
     // Where a save goes: path, or the file a link at path names; empty when that is refused.

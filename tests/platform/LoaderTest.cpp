@@ -33,6 +33,7 @@ TEST_F(LoaderTest, BadDataIsReportedWithFileAndPathAndTheRestStillLoads) {
          "/objects/0/components/0/color: colour channels are integers 0-255"},
         {R"({"objects": [{"name": "A", "rect": {"pos": "left"}}]})", "/objects/0/rect/pos: expected [x, y]"},
         {R"({"objects": [{"name": "A", "colour": 3}]})", "/objects/0/colour: unknown key 'colour'"},
+        {R"({"objects": [{"name": "A", "cover": "yes"}]})", "/objects/0/cover: expected true or false"},
         {R"({"objects": [{"template": "Prefabs/Missing"}]})", "/objects/0/template: no template 'Prefabs/Missing'"},
         {R"({"objects": [{"name": "A",)", "Title.json: line 1, column"},
         {R"({"things": []})", "a scene is an object with an \"objects\" array"},
