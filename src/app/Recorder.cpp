@@ -3,6 +3,7 @@
 #include <cstring>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/Engine.h"
@@ -27,9 +28,19 @@ const char* ActionWord(PointerAction a) {
     return "move";
 }
 
+// Like screenshots: only a regular file or a new name, so a link is not followed and a FIFO or
+// device is not opened (a FIFO would block the start until someone read it).
+std::string RecordingPath(const std::string& p) {
+    std::error_code ec;
+    auto st = std::filesystem::symlink_status(p, ec);
+    if (!ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st))
+        throw std::runtime_error("--record " + p + ": not a regular file; give a new name or a regular file");
+    return p;
+}
+
 }  // namespace
 
-Recorder::Recorder(const std::string& p) : path(p), out(p, std::ios::binary | std::ios::trunc) {
+Recorder::Recorder(const std::string& p) : path(p), out(RecordingPath(p), std::ios::binary | std::ios::trunc) {
     if (!out) throw std::runtime_error("--record " + p + ": cannot write there: " + std::strerror(errno));
 }
 
