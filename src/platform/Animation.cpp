@@ -84,10 +84,13 @@ std::vector<float> Sample(const AnimationTrack& tr, double t, bool step) {
 
 void Animator::Apply() {
     auto& st = states[current];
+    // Key times are floats, a little off the double clock: a state that has ended takes the keys
+    // placed on its end too (0.6f is a little over 0.6).
+    const double t = finished ? st.duration + 1e-5 : time;
     for (auto& tr : st.tracks) {
         GameObject* target = tr.path.empty() ? &Owner() : Owner().FindPath(tr.path);
         if (!target) continue;
-        auto v = Sample(tr, time, tr.property == "active");
+        auto v = Sample(tr, t, tr.property == "active");
         if (v.empty()) continue;
         if (tr.property == "pos" && v.size() >= 2) target->SetAnchoredPosition({v[0], v[1]});
         else if (tr.property == "scale" && v.size() >= 2) target->SetLocalScale({v[0], v[1], 1});

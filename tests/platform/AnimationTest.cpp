@@ -9,6 +9,7 @@ const char* kScene = R"({"objects": [{"name": "MainCanvas", "rect": {"stretch": 
     {"type": "Animator", "states": {
       "Slide": {"duration": 1, "tracks": [{"prop": "pos", "keys": [[0, 0, 0], [1, 600, 0]]},
                                           {"path": "Badge", "prop": "active", "keys": [[0, 1], [0.5, 0]]}]},
+      "Blink": {"duration": 0.6, "tracks": [{"path": "Badge", "prop": "active", "keys": [[0, 1], [0.6, 0]]}]},
       "Spin": {"duration": 0.5, "loop": true, "tracks": [{"prop": "rotation", "keys": [[0, 0], [0.5, 360]]}]}}}],
    "children": [{"name": "Badge", "components": [{"type": "Image"}]}]}]}]})";
 
@@ -33,6 +34,18 @@ TEST_F(AnimationTest, FadesAndStatesRunOnGameTimeFromTheFrameTheyStart) {
     EXPECT_FLOAT_EQ(image->Alpha(), 0);
     EXPECT_FLOAT_EQ(card->AnchoredPosition().x, 600) << "a state that ends stays at its end";
     EXPECT_FALSE(animator->Playing());
+}
+
+// 0.6 has no exact float or double; a key placed on the state's end still takes effect.
+TEST_F(AnimationTest, AKeyAtTheStatesEndIsReached) {
+    Engine& e = Boot(kScene);
+    Frames();
+    GameObject* card = e.Find("Card");
+    card->Get<Animator>()->Play("Blink");
+    Frames(20);
+    EXPECT_TRUE(card->FindChild("Badge")->ActiveSelf());
+    Frames(60);
+    EXPECT_FALSE(card->FindChild("Badge")->ActiveSelf());
 }
 
 TEST_F(AnimationTest, PlayRestartsUnlessAskedNotTo) {
