@@ -34,7 +34,7 @@ uint64_t ClockSeed() {
 Game::Game(GameOptions o) : options(std::move(o)) {
     RegisterAll(registry);
     window = std::make_unique<Window>(WindowOptions{options.headless, options.fullscreen, options.width, options.height, options.renderer});
-    renderer = std::make_unique<Renderer>(*window, options.assetsDir);
+    renderer = std::make_unique<Renderer>(*window, options.assetsDir, options.fullRedraw);
     audio = std::make_unique<MixerAudio>(options.assetsDir + "/audio");
     capture = std::make_unique<FrameCapture>(*renderer);
     Launch();
@@ -74,7 +74,7 @@ void Game::Launch() {
         return window->SetClipboard(text);
     };
     engine->draw = [this] {
-        if (renderer->Draw(*engine)) window->Present();
+        if (renderer->Draw(*engine)) renderer->Present();
     };
     renderer->Invalidate();
     engine->Boot();

@@ -19,6 +19,7 @@ struct GameOptions {
     int width = 0, height = 0;  // --size; 0 = default (headless 1080 x 1920)
     std::optional<uint64_t> seed;
     std::string renderer;  // "software", "accelerated" or empty for automatic
+    bool fullRedraw = false;  // draw every changed frame whole, not only what changed
 };
 
 class Renderer;
