@@ -23,7 +23,7 @@ install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
 bench: build
-	./$(BUILD)/quillmoor_bench
+	@./tools/bench.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -24,6 +26,17 @@ namespace {
 constexpr double kHeadlessFrame = 1.0 / 60;
 constexpr int kHeadlessFrames = 180;  // a few seconds of play, to show the game starts and runs
 constexpr double kLongestFrame = 0.1;  // a stalled window must not throw routines far ahead
+
+// The bench times exec to the first frame on screen: with QUILLMOOR_BENCH_FIRST_FRAME set, the
+// game prints the monotonic clock once that frame is presented and leaves at once.
+void StampFirstFrame() {
+    if (!std::getenv("QUILLMOOR_BENCH_FIRST_FRAME")) return;
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    std::printf("first-frame %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
+    std::fflush(stdout);
+    _exit(0);
+}
 
 uint64_t ClockSeed() {
     auto ns = std::chrono::system_clock::now().time_since_epoch().count();
@@ -74,7 +87,12 @@ void Game::Launch() {
         return window->SetClipboard(text);
     };
     engine->draw = [this] {
-        if (renderer->Draw(*engine)) renderer->Present();
+        if (!renderer->Draw(*engine)) return;
+        renderer->Present();
+        if (!firstFramePresented) {
+            firstFramePresented = true;
+            StampFirstFrame();
+        }
     };
     renderer->Invalidate();
     engine->Boot();

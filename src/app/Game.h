@@ -35,6 +35,7 @@ public:
     ~Game();
 
     Engine& GameEngine() { return *engine; }
+    Renderer& GameRenderer() { return *renderer; }
     const GameOptions& Options() const { return options; }
 
     // One frame of dt seconds: window events, the engine frame (drawing included), present.
@@ -63,6 +64,7 @@ private:
     std::unique_ptr<MixerAudio> audio;
     std::unique_ptr<FrameCapture> capture;
     std::string headlessClipboard;
+    bool firstFramePresented = false;
     DesktopShare desktop;                // outlives every engine's share sheet
     std::unique_ptr<Engine> engine;      // goes first: its audio sources stop on the way out
 };

@@ -40,6 +40,7 @@ public:
     TextCache& Texts() { return texts; }
     const DrawList& LastDrawn() const { return last; }
     bool FullRedraw() const { return fullRedraw; }
+    void SetFullRedraw(bool full) { fullRedraw = full; dirty = true; }
 
     // What the last drawn frame covered, for the bench and the log.
     struct FrameStats {
