@@ -191,6 +191,7 @@ Timed Measure(Game& game, const Setup& s, const Scenario& sc, bool full) {
     for (int i = 0; i < 4; ++i) game.Step(kFrame);  // rasterised on the first, warm since
     Timed t;
     std::vector<double> each;
+    each.reserve(static_cast<size_t>(sc.frames));  // the bench's own allocations stay out of the count
     long long allocBefore = allocations.load();
     for (int i = 0; i < sc.frames; ++i) {
         if (sc.perFrame) sc.perFrame(game, i);

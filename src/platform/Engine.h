@@ -195,6 +195,7 @@ private:
     long long sceneLogMark = 0;
     std::map<std::string, std::unique_ptr<Template>> templates;
     std::vector<Ref<Component>> pendingStart;
+    std::vector<Ref<Component>> frameList;  // the components an update or animation pass visits
     std::vector<Ref<GameObject>> pendingDestroy;
     bool quitRequested = false;
     std::unique_ptr<EventSystem> events;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <SDL.h>
 #include <cairo.h>
@@ -17,8 +18,12 @@ constexpr size_t kBudget = 192u << 20;
 // Larger than any screen; a sprite blown up past it is drawn scaled from this size.
 constexpr int kMaxSide = 4096;
 
-std::string Key(const std::string& sprite, int w, int h) {
-    return sprite + "@" + std::to_string(w) + "x" + std::to_string(h);
+// Into a buffer kept between draws: looking a texture up allocates nothing.
+void Key(std::string& out, const std::string& sprite, int w, int h) {
+    char size[32];
+    int n = std::snprintf(size, sizeof size, "@%dx%d", w, h);
+    out.assign(sprite);
+    out.append(size, static_cast<size_t>(n));
 }
 
 // Cairo keeps colours premultiplied by alpha; SDL blends straight alpha.
@@ -134,7 +139,8 @@ std::optional<SpriteCache::Drawn> SpriteCache::Get(const std::string& sprite, in
         tw = std::max(1, static_cast<int>(tw * shrink));
         th = std::max(1, static_cast<int>(th * shrink));
     }
-    std::string key = Key(sprite, tw, th);
+    std::string& key = keyBuffer;
+    Key(key, sprite, tw, th);
     if (auto* e = store.Find(key, drawSerial)) return Drawn{e, w, h, true};
 
     Latest& l = latest[sprite];

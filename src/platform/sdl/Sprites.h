@@ -54,6 +54,7 @@ private:
     std::unordered_map<std::string, Document> documents;
     std::unordered_map<std::string, Latest> latest;
     int rasterisations = 0;
+    std::string keyBuffer;
 };
 
 }  // namespace qm

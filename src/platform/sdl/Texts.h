@@ -40,6 +40,7 @@ private:
     TextureStore store;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     std::set<std::string> reported;
+    std::string keyBuffer;
 };
 
 }  // namespace qm
