@@ -118,6 +118,13 @@ void Renderer::DropTextures() {
 
 bool Renderer::Draw(Engine& engine) {
     lastLog = &engine.Logger();
+    // A new scene: the old one's textures go before the new one's art is rasterised, so two
+    // rooms are never held at once.
+    if (engine.SceneLoadCount() != drawnScene) {
+        drawnScene = engine.SceneLoadCount();
+        sprites.Release(serial + 1, 0);
+        texts.Release(serial + 1, 0);
+    }
     BuildDrawList(engine, building);
     bool changed = !(building == last);
     if (!changed && !dirty && !refine && window.Layout() == drawnLayout) return false;

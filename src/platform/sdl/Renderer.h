@@ -87,6 +87,7 @@ private:
     bool dirty = true;
     bool refine = false;  // a stand-in texture was drawn; draw again once the picture holds still
     uint64_t serial = 0;
+    long long drawnScene = -1;
     Log* lastLog = nullptr;
     Log quiet;
 };

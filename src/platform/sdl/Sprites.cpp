@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include <SDL.h>
 #include <cairo.h>
@@ -27,21 +28,18 @@ void Key(std::string& out, const std::string& sprite, int w, int h) {
 }
 
 // Cairo keeps colours premultiplied by alpha; SDL blends straight alpha.
-void CopyUnpremultiplied(cairo_surface_t* from, SDL_Surface* to) {
-    const uint8_t* src = cairo_image_surface_get_data(from);
-    int srcPitch = cairo_image_surface_get_stride(from);
-    for (int y = 0; y < to->h; ++y) {
-        auto* in = reinterpret_cast<const uint32_t*>(src + y * srcPitch);
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to->pixels) + y * to->pitch);
-        for (int x = 0; x < to->w; ++x) {
-            uint32_t p = in[x];
+void Unpremultiply(uint8_t* pixels, int pitch, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * pitch);
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = row[x];
             uint32_t a = p >> 24;
             if (a == 255 || a == 0) {
-                out[x] = a ? p : 0;
+                row[x] = a ? p : 0;
                 continue;
             }
             uint32_t r = ((p >> 16) & 255) * 255 / a, g = ((p >> 8) & 255) * 255 / a, b = (p & 255) * 255 / a;
-            out[x] = (a << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
+            row[x] = (a << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
         }
     }
 }
@@ -95,11 +93,14 @@ SpriteCache::Document& SpriteCache::Load(const std::string& sprite, Log& log) {
     return doc;
 }
 
-SDL_Surface* SpriteCache::Rasterise(const std::string& sprite, Document& doc, int w, int h, Log& log) {
-    cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+bool SpriteCache::Rasterise(const std::string& sprite, Document& doc, int w, int h, uint8_t* pixels, int pitch, Log& log) {
+    // Cairo draws straight into the texture's pixels (ARGB32 is ARGB8888 in native order).
+    if (pitch < cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w)) return false;
+    for (int y = 0; y < h; ++y) std::memset(pixels + static_cast<size_t>(y) * pitch, 0, static_cast<size_t>(w) * 4);
+    cairo_surface_t* canvas = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, w, h, pitch);
     if (cairo_surface_status(canvas) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(canvas);
-        return nullptr;
+        return false;
     }
     cairo_t* cr = cairo_create(canvas);
     cairo_scale(cr, w / doc.w, h / doc.h);
@@ -108,20 +109,18 @@ SDL_Surface* SpriteCache::Rasterise(const std::string& sprite, Document& doc, in
     bool ok = rsvg_handle_render_document(doc.handle, cr, &viewport, &error);
     cairo_destroy(cr);
     cairo_surface_flush(canvas);
-    SDL_Surface* out = nullptr;
+    cairo_surface_destroy(canvas);
+    ++rasterisations;
     if (!ok) {
         // Logged once: a sprite that cannot be drawn is not tried again.
         log.Error(artDir + "/" + sprite + ": cannot draw the sprite (" + (error ? error->message : "unknown error") + "), not drawn");
         if (error) g_error_free(error);
         g_object_unref(doc.handle);
         doc.handle = nullptr;
-    } else {
-        out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (out) CopyUnpremultiplied(canvas, out);
+        return false;
     }
-    cairo_surface_destroy(canvas);
-    ++rasterisations;
-    return out;
+    Unpremultiply(pixels, pitch, w, h);
+    return true;
 }
 
 std::optional<SpriteCache::Drawn> SpriteCache::Get(const std::string& sprite, int w, int h, bool preserveAspect,
@@ -149,7 +148,8 @@ std::optional<SpriteCache::Drawn> SpriteCache::Get(const std::string& sprite, in
     if (mayStandIn && animating)
         if (auto* e = store.Find(l.key, drawSerial)) return Drawn{e, w, h, false};
 
-    auto* e = store.Put(key, Rasterise(sprite, doc, tw, th, log), drawSerial);
+    auto* e = store.Make(key, tw, th, drawSerial,
+                         [&](uint8_t* pixels, int pitch) { return Rasterise(sprite, doc, tw, th, pixels, pitch, log); });
     if (!e) return std::nullopt;
     l.key = key;
     return Drawn{e, w, h, true};

@@ -33,6 +33,9 @@ public:
                              uint64_t drawSerial, bool mayStandIn, Log& log);
 
     void EndDraw(uint64_t drawSerial) { store.Trim(drawSerial); }
+    // Textures not drawn in drawSerial go, least recently drawn first, down to keepBytes.
+    void Release(uint64_t drawSerial, size_t keepBytes) { store.Trim(drawSerial, keepBytes); }
+    size_t TextureBytes() const { return store.Bytes(); }
     void DropTextures();  // the renderer lost them; documents stay parsed
     int Rasterisations() const { return rasterisations; }
 
@@ -47,7 +50,7 @@ private:
     };
 
     Document& Load(const std::string& sprite, Log& log);
-    SDL_Surface* Rasterise(const std::string& sprite, Document& doc, int w, int h, Log& log);
+    bool Rasterise(const std::string& sprite, Document& doc, int w, int h, uint8_t* pixels, int pitch, Log& log);
 
     std::string artDir;
     TextureStore store;
