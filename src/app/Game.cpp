@@ -47,7 +47,7 @@ uint64_t ClockSeed() {
 Game::Game(GameOptions o) : options(std::move(o)) {
     RegisterAll(registry);
     window = std::make_unique<Window>(WindowOptions{options.headless, options.fullscreen, options.width, options.height, options.renderer});
-    renderer = std::make_unique<Renderer>(*window, options.assetsDir, options.fullRedraw);
+    renderer = std::make_unique<Renderer>(*window, options.assetsDir, options.fullRedraw, options.cacheDir);
     audio = std::make_unique<MixerAudio>(options.assetsDir + "/audio");
     capture = std::make_unique<FrameCapture>(*renderer);
     Launch();

@@ -102,8 +102,8 @@ constexpr size_t kMostMatchCells = 1u << 14;
 
 }  // namespace
 
-Renderer::Renderer(Window& w, const std::string& assetsDir, bool full)
-    : window(w), fullRedraw(full), sprites(w.Sdl(), assetsDir + "/art"), texts(w.Sdl()) {}
+Renderer::Renderer(Window& w, const std::string& assetsDir, bool full, const std::string& cacheDir)
+    : window(w), fullRedraw(full), sprites(w.Sdl(), assetsDir + "/art", cacheDir.empty() ? "" : cacheDir + "/rasters"), texts(w.Sdl()) {}
 
 void Renderer::Invalidate() {
     dirty = true;

@@ -22,7 +22,8 @@ class Engine;
 // that moved, changed, showed or went); fullRedraw draws every frame whole.
 class Renderer {
 public:
-    Renderer(Window& window, const std::string& assetsDir, bool fullRedraw = false);
+    // cacheDir: where sprite rasters are kept between runs; empty keeps none.
+    Renderer(Window& window, const std::string& assetsDir, bool fullRedraw = false, const std::string& cacheDir = {});
 
     // True if it drew, and the frame should be presented.
     bool Draw(Engine& engine);

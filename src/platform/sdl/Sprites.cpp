@@ -10,6 +10,7 @@
 #include <librsvg/rsvg.h>
 
 #include "AssetFile.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 
 namespace qm {
@@ -45,7 +46,8 @@ void Unpremultiply(uint8_t* pixels, int pitch, int w, int h) {
 }
 }  // namespace
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string dir) : artDir(std::move(dir)), store(renderer, kBudget) {}
+SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string dir, std::string cacheDir)
+    : artDir(std::move(dir)), store(renderer, kBudget), disk(std::move(cacheDir)) {}
 
 SpriteCache::~SpriteCache() {
     store.Clear();
@@ -89,7 +91,9 @@ SpriteCache::Document& SpriteCache::Load(const std::string& sprite, Log& log) {
         g_object_unref(handle);
         return doc;
     }
-    doc = {handle, w, h};
+    std::string bytes;
+    ReadFile(file, bytes);
+    doc = {handle, w, h, RasterCache::Hash(bytes.data(), bytes.size())};
     return doc;
 }
 
@@ -149,7 +153,15 @@ std::optional<SpriteCache::Drawn> SpriteCache::Get(const std::string& sprite, in
         if (auto* e = store.Find(l.key, drawSerial)) return Drawn{e, w, h, false};
 
     auto* e = store.Make(key, tw, th, drawSerial,
-                         [&](uint8_t* pixels, int pitch) { return Rasterise(sprite, doc, tw, th, pixels, pitch, log); });
+                         [&](uint8_t* pixels, int pitch) {
+                             if (disk.Read(doc.content, tw, th, pixels, pitch)) {
+                                 ++cacheReads;
+                                 return true;
+                             }
+                             if (!Rasterise(sprite, doc, tw, th, pixels, pitch, log)) return false;
+                             disk.Write(doc.content, tw, th, pixels, pitch);
+                             return true;
+                         });
     if (!e) return std::nullopt;
     l.key = key;
     return Drawn{e, w, h, true};

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "RasterCache.h"
 #include "TextureStore.h"
 
 struct _RsvgHandle;
@@ -17,7 +18,8 @@ class Log;
 // when a sprite first shows or changes size, never per frame.
 class SpriteCache {
 public:
-    SpriteCache(SDL_Renderer* renderer, std::string artDir);
+    // cacheDir: where rasters are kept between runs; empty keeps none.
+    SpriteCache(SDL_Renderer* renderer, std::string artDir, std::string cacheDir = {});
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
@@ -38,11 +40,13 @@ public:
     size_t TextureBytes() const { return store.Bytes(); }
     void DropTextures();  // the renderer lost them; documents stay parsed
     int Rasterisations() const { return rasterisations; }
+    int CacheReads() const { return cacheReads; }
 
 private:
     struct Document {
         _RsvgHandle* handle = nullptr;  // null: missing or broken, logged once
         double w = 0, h = 0;            // intrinsic size
+        uint64_t content = 0;           // hash of the file, for the raster cache
     };
     struct Latest {
         std::string key;  // the texture most recently rasterised for the path
@@ -56,7 +60,8 @@ private:
     TextureStore store;
     std::unordered_map<std::string, Document> documents;
     std::unordered_map<std::string, Latest> latest;
-    int rasterisations = 0;
+    int rasterisations = 0, cacheReads = 0;
+    RasterCache disk;
     std::string keyBuffer;
 };
 
