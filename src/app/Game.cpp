@@ -48,7 +48,7 @@ Game::Game(GameOptions o) : options(std::move(o)) {
     RegisterAll(registry);
     window = std::make_unique<Window>(WindowOptions{options.headless, options.fullscreen, options.width, options.height, options.renderer});
     renderer = std::make_unique<Renderer>(*window, options.assetsDir, options.fullRedraw, options.cacheDir);
-    audio = std::make_unique<MixerAudio>(options.assetsDir + "/audio");
+    audio = std::make_unique<MixerAudio>(options.assetsDir + "/audio", true);
     capture = std::make_unique<FrameCapture>(*renderer);
     Launch();
 }
@@ -70,7 +70,7 @@ void Game::Launch() {
         if (!EnsureDirectory(dir, error)) log.Error("cannot make the folder " + dir + ": " + error);
     }
     for (const std::string& note : window->Notes()) log.Warning(note);
-    if (!audio->SilentReason().empty()) log.Info("no audio device (" + audio->SilentReason() + "); the game runs silent");
+    if (audio->Opened()) ReportSilence();
     log.Debug("renderer: " + window->RendererName());
 
     ApplyLayout();
@@ -96,6 +96,11 @@ void Game::Launch() {
     };
     renderer->Invalidate();
     engine->Boot();
+}
+
+void Game::ReportSilence() {
+    if (!audio->SilentReason().empty())
+        engine->Logger().Info("no audio device (" + audio->SilentReason() + "); the game runs silent");
 }
 
 void Game::ApplyLayout() {
@@ -128,6 +133,12 @@ void Game::HandleWindowEvents() {
 void Game::Step(double dt) {
     HandleWindowEvents();
     engine->Frame(dt);
+    // Sound waits until the first frame is out: opening the device and loading the mixer
+    // would otherwise come before anything is on screen.
+    if (!audio->Opened()) {
+        audio->Open();
+        ReportSilence();
+    }
 }
 
 int Game::Run() {

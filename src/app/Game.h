@@ -54,6 +54,7 @@ private:
     void Launch();
     void HandleWindowEvents();
     void ApplyLayout();
+    void ReportSilence();
     // F12: screenshot-001.png, -002 ... in the data folder, never over an earlier one.
     void SaveNumberedScreenshot();
 
