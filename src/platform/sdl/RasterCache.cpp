@@ -12,11 +12,12 @@ namespace qm {
 
 namespace {
 
-constexpr char kMagic[8] = {'Q', 'M', 'R', 'A', 'S', 'T', '0', '1'};
+constexpr char kMagic[8] = {'Q', 'M', 'R', 'A', 'S', 'T', '0', '2'};
 
 struct Header {
     char magic[8];
     uint32_t w, h;
+    uint32_t opaque, unused;
     uint64_t content;
     uint64_t pixels;
 };
@@ -87,7 +88,7 @@ std::string RasterCache::PathOf(uint64_t content, int w, int h) const {
     return folder + name;
 }
 
-bool RasterCache::Read(uint64_t content, int w, int h, uint8_t* pixels, int pitch) const {
+bool RasterCache::Read(uint64_t content, int w, int h, uint8_t* pixels, int pitch, bool& opaque) const {
     if (!Enabled()) return false;
     std::string path = PathOf(content, w, h);
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -109,13 +110,14 @@ bool RasterCache::Read(uint64_t content, int w, int h, uint8_t* pixels, int pitc
                 if (ok) hash.Add(pixels + static_cast<size_t>(y) * pitch, row);
             }
         }
-        ok = ok && hash.Done() == header.pixels;
+        ok = ok && hash.Done() == header.pixels && header.opaque <= 1;
+        opaque = header.opaque == 1;
     }
     ::close(fd);
     return ok;
 }
 
-void RasterCache::Write(uint64_t content, int w, int h, const uint8_t* pixels, int pitch) const {
+void RasterCache::Write(uint64_t content, int w, int h, const uint8_t* pixels, int pitch, bool opaque) const {
     if (!Enabled()) return;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -129,6 +131,7 @@ void RasterCache::Write(uint64_t content, int w, int h, const uint8_t* pixels, i
     header.w = static_cast<uint32_t>(w);
     header.h = static_cast<uint32_t>(h);
     header.content = content;
+    header.opaque = opaque ? 1 : 0;
     Hasher hash;
     for (int y = 0; y < h; ++y) hash.Add(pixels + static_cast<size_t>(y) * pitch, row);
     header.pixels = hash.Done();

@@ -14,9 +14,9 @@ public:
 
     static uint64_t Hash(const void* data, size_t bytes);
 
-    // ARGB8888 rows of w * 4 bytes at the given pitch.
-    bool Read(uint64_t content, int w, int h, uint8_t* pixels, int pitch) const;
-    void Write(uint64_t content, int w, int h, const uint8_t* pixels, int pitch) const;
+    // ARGB8888 rows of w * 4 bytes at the given pitch, and whether every one is opaque.
+    bool Read(uint64_t content, int w, int h, uint8_t* pixels, int pitch, bool& opaque) const;
+    void Write(uint64_t content, int w, int h, const uint8_t* pixels, int pitch, bool opaque) const;
     std::string PathOf(uint64_t content, int w, int h) const;
     bool Enabled() const { return !folder.empty(); }
 

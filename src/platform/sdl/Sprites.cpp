@@ -153,13 +153,17 @@ std::optional<SpriteCache::Drawn> SpriteCache::Get(const std::string& sprite, in
         if (auto* e = store.Find(l.key, drawSerial)) return Drawn{e, w, h, false};
 
     auto* e = store.Make(key, tw, th, drawSerial,
-                         [&](uint8_t* pixels, int pitch) {
-                             if (disk.Read(doc.content, tw, th, pixels, pitch)) {
+                         [&](uint8_t* pixels, int pitch, int& opaque) {
+                             bool all = false;
+                             if (disk.Read(doc.content, tw, th, pixels, pitch, all)) {
                                  ++cacheReads;
+                                 opaque = all;
                                  return true;
                              }
                              if (!Rasterise(sprite, doc, tw, th, pixels, pitch, log)) return false;
-                             disk.Write(doc.content, tw, th, pixels, pitch);
+                             all = AllOpaque(pixels, pitch, tw, th);
+                             opaque = all;
+                             disk.Write(doc.content, tw, th, pixels, pitch, all);
                              return true;
                          });
     if (!e) return std::nullopt;

@@ -44,13 +44,23 @@ TextureStore::Entry* TextureStore::Put(const std::string& key, SDL_Surface* surf
     return Keep(key, e, drawSerial);
 }
 
-TextureStore::Entry* TextureStore::Make(const std::string& key, int w, int h, uint64_t drawSerial,
-                                        const std::function<bool(uint8_t*, int)>& draw) {
+bool AllOpaque(const uint8_t* pixels, int pitch, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(y) * pitch);
+        uint32_t all = 0xFF000000u;
+        for (int x = 0; x < w; ++x) all &= row[x];
+        if ((all >> 24) != 255) return false;
+    }
+    return true;
+}
+
+TextureStore::Entry* TextureStore::Make(const std::string& key, int w, int h, uint64_t drawSerial, const Painter& draw) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) {
         // A GPU texture keeps no pixels of its own to write into: through a surface.
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (s && !draw(static_cast<uint8_t*>(s->pixels), s->pitch)) {
+        int opaque = -1;
+        if (s && !draw(static_cast<uint8_t*>(s->pixels), s->pitch, opaque)) {
             SDL_FreeSurface(s);
             return nullptr;
         }
@@ -63,18 +73,9 @@ TextureStore::Entry* TextureStore::Make(const std::string& key, int w, int h, ui
     if (!e.texture) return nullptr;
     void* pixels = nullptr;
     int pitch = 0;
-    bool ok = SDL_LockTexture(e.texture, nullptr, &pixels, &pitch) == 0 && draw(static_cast<uint8_t*>(pixels), pitch);
-    if (ok) {
-        e.opaque = true;
-        for (int y = 0; y < h && e.opaque; ++y) {
-            auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
-            for (int x = 0; x < w; ++x)
-                if ((row[x] >> 24) != 255) {
-                    e.opaque = false;
-                    break;
-                }
-        }
-    }
+    int opaque = -1;
+    bool ok = SDL_LockTexture(e.texture, nullptr, &pixels, &pitch) == 0 && draw(static_cast<uint8_t*>(pixels), pitch, opaque);
+    if (ok) e.opaque = opaque >= 0 ? opaque == 1 : AllOpaque(static_cast<const uint8_t*>(pixels), pitch, w, h);
     if (pixels) SDL_UnlockTexture(e.texture);
     if (!ok) {
         SDL_DestroyTexture(e.texture);
