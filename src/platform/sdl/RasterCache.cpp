@@ -74,7 +74,59 @@ struct Hasher {
     }
 };
 
+constexpr char kSizeMagic[8] = {'Q', 'M', 'S', 'I', 'Z', 'E', '0', '1'};
+
+struct SizeRecord {
+    char magic[8];
+    uint64_t content;
+    double w, h;
+    uint64_t check;
+};
+
+uint64_t SizeCheck(const SizeRecord& r) {
+    double wh[2] = {r.w, r.h};
+    return RasterCache::Hash(wh, sizeof wh) ^ r.content;
+}
+
 }  // namespace
+
+bool RasterCache::ReadSize(uint64_t content, double& w, double& h) const {
+    if (!Enabled()) return false;
+    char name[40];
+    std::snprintf(name, sizeof name, "/%016llx.size", static_cast<unsigned long long>(content));
+    int fd = ::open((folder + name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    SizeRecord r{};
+    char extra;
+    bool ok = ReadAll(fd, &r, sizeof r) && ::read(fd, &extra, 1) == 0 && std::memcmp(r.magic, kSizeMagic, sizeof kSizeMagic) == 0 &&
+              r.content == content && r.check == SizeCheck(r) && r.w > 0 && r.h > 0;
+    ::close(fd);
+    if (ok) {
+        w = r.w;
+        h = r.h;
+    }
+    return ok;
+}
+
+void RasterCache::WriteSize(uint64_t content, double w, double h) const {
+    if (!Enabled()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    char name[40];
+    std::snprintf(name, sizeof name, "/%016llx.size", static_cast<unsigned long long>(content));
+    std::string path = folder + name, tmp = path + "." + std::to_string(::getpid()) + ".tmp";
+    SizeRecord r{};
+    std::memcpy(r.magic, kSizeMagic, sizeof kSizeMagic);
+    r.content = content;
+    r.w = w;
+    r.h = h;
+    r.check = SizeCheck(r);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    bool ok = WriteAll(fd, &r, sizeof r);
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) std::remove(tmp.c_str());
+}
 
 uint64_t RasterCache::Hash(const void* data, size_t bytes) {
     Hasher h;

@@ -18,6 +18,9 @@ public:
     bool Read(uint64_t content, int w, int h, uint8_t* pixels, int pitch, bool& opaque) const;
     void Write(uint64_t content, int w, int h, const uint8_t* pixels, int pitch, bool opaque) const;
     std::string PathOf(uint64_t content, int w, int h) const;
+    // An SVG's own size, so a drawing whose rasters are all kept needs no SVG library at all.
+    bool ReadSize(uint64_t content, double& w, double& h) const;
+    void WriteSize(uint64_t content, double w, double h) const;
     bool Enabled() const { return !folder.empty(); }
 
 private:

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 #include <cairo.h>
+#include <dlfcn.h>
 #include <librsvg/rsvg.h>
 
 #include "AssetFile.h"
@@ -44,6 +45,45 @@ void Unpremultiply(uint8_t* pixels, int pitch, int w, int h) {
         }
     }
 }
+// librsvg and cairo, looked up the first time a sprite must be rasterised: loading them (and
+// the fifty libraries behind them) costs more at start than drawing the first frame from rasters
+// kept in the cache. Each call has the type its header gives it.
+struct SvgLibrary {
+#define QM_SVG_CALLS(X)                                                                                   \
+    X(rsvg_handle_new_from_file) X(rsvg_handle_get_intrinsic_size_in_pixels) X(rsvg_handle_get_intrinsic_dimensions) \
+    X(rsvg_handle_render_document) X(g_object_unref) X(g_error_free) X(cairo_image_surface_create_for_data)   \
+    X(cairo_surface_status) X(cairo_create) X(cairo_scale) X(cairo_destroy) X(cairo_surface_flush)           \
+    X(cairo_surface_destroy) X(cairo_format_stride_for_width)
+#define QM_SVG_MEMBER(name) decltype(&::name) name = nullptr;
+    QM_SVG_CALLS(QM_SVG_MEMBER)
+#undef QM_SVG_MEMBER
+
+    // Null, with the reason, when the library or one of its calls is missing.
+    static const SvgLibrary* Get(std::string& error) {
+        static SvgLibrary lib;
+        static std::string failed;
+        static bool loaded = false;
+        if (!loaded) {
+            loaded = true;
+            void* so = dlopen("librsvg-2.so.2", RTLD_NOW | RTLD_LOCAL);
+            if (!so) failed = std::string("cannot load librsvg: ") + dlerror();
+#define QM_SVG_BIND(name)                                                        \
+    if (so && failed.empty()) {                                                  \
+        lib.name = reinterpret_cast<decltype(&::name)>(dlsym(so, #name));        \
+        if (!lib.name) failed = "librsvg without " #name;                        \
+    }
+            QM_SVG_CALLS(QM_SVG_BIND)
+#undef QM_SVG_BIND
+        }
+        error = failed;
+        return failed.empty() ? &lib : nullptr;
+    }
+};
+
+const SvgLibrary* Svg() {
+    std::string ignored;
+    return SvgLibrary::Get(ignored);
+}
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string dir, std::string cacheDir)
@@ -52,7 +92,7 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string dir, std::string ca
 SpriteCache::~SpriteCache() {
     store.Clear();
     for (auto& [path, doc] : documents)
-        if (doc.handle) g_object_unref(doc.handle);
+        if (doc.handle) Svg()->g_object_unref(doc.handle);
 }
 
 void SpriteCache::DropTextures() {
@@ -68,59 +108,87 @@ SpriteCache::Document& SpriteCache::Load(const std::string& sprite, Log& log) {
         log.Error("sprite '" + sprite + "': not a file under art/, not drawn");
         return doc;
     }
-    std::string file = artDir + "/" + sprite;
-    GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(file.c_str(), &error);
-    if (!handle) {
-        log.Error(file + ": cannot load the sprite (" + (error ? error->message : "unknown error") + "), not drawn");
-        if (error) g_error_free(error);
+    std::string file = artDir + "/" + sprite, bytes;
+    if (!ReadFile(file, bytes)) {
+        log.Error(file + ": cannot load the sprite (no such file, or unreadable), not drawn");
         return doc;
     }
+    doc.content = RasterCache::Hash(bytes.data(), bytes.size());
+    // Its size known from an earlier run: it is parsed only if a raster is missing.
+    if (disk.ReadSize(doc.content, doc.w, doc.h)) {
+        doc.usable = true;
+        return doc;
+    }
+    if (Parse(sprite, doc, log)) disk.WriteSize(doc.content, doc.w, doc.h);
+    return doc;
+}
+
+bool SpriteCache::Parse(const std::string& sprite, Document& doc, Log& log) {
+    std::string file = artDir + "/" + sprite, why;
+    const SvgLibrary* svg = SvgLibrary::Get(why);
+    if (!svg) {
+        doc.usable = false;
+        log.Error(file + ": cannot load the sprite (" + why + "), not drawn");
+        return false;
+    }
+    GError* error = nullptr;
+    RsvgHandle* handle = svg->rsvg_handle_new_from_file(file.c_str(), &error);
+    if (!handle) {
+        doc.usable = false;
+        log.Error(file + ": cannot load the sprite (" + (error ? error->message : "unknown error") + "), not drawn");
+        if (error) svg->g_error_free(error);
+        return false;
+    }
     double w = 0, h = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
+    if (!svg->rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
         gboolean hasViewBox = FALSE;
         RsvgRectangle viewBox{};
-        rsvg_handle_get_intrinsic_dimensions(handle, nullptr, nullptr, nullptr, nullptr, &hasViewBox, &viewBox);
+        svg->rsvg_handle_get_intrinsic_dimensions(handle, nullptr, nullptr, nullptr, nullptr, &hasViewBox, &viewBox);
         if (hasViewBox) {
             w = viewBox.width;
             h = viewBox.height;
         }
     }
     if (!(w > 0 && h > 0)) {
+        doc.usable = false;
         log.Error(file + ": the sprite has no size (width, height or viewBox), not drawn");
-        g_object_unref(handle);
-        return doc;
+        svg->g_object_unref(handle);
+        return false;
     }
-    std::string bytes;
-    ReadFile(file, bytes);
-    doc = {handle, w, h, RasterCache::Hash(bytes.data(), bytes.size())};
-    return doc;
+    doc.handle = handle;
+    doc.w = w;
+    doc.h = h;
+    doc.usable = true;
+    return true;
 }
 
 bool SpriteCache::Rasterise(const std::string& sprite, Document& doc, int w, int h, uint8_t* pixels, int pitch, Log& log) {
+    if (!doc.handle && !Parse(sprite, doc, log)) return false;
+    const SvgLibrary* svg = Svg();
     // Cairo draws straight into the texture's pixels (ARGB32 is ARGB8888 in native order).
-    if (pitch < cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w)) return false;
+    if (pitch < svg->cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w)) return false;
     for (int y = 0; y < h; ++y) std::memset(pixels + static_cast<size_t>(y) * pitch, 0, static_cast<size_t>(w) * 4);
-    cairo_surface_t* canvas = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, w, h, pitch);
-    if (cairo_surface_status(canvas) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(canvas);
+    cairo_surface_t* canvas = svg->cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, w, h, pitch);
+    if (svg->cairo_surface_status(canvas) != CAIRO_STATUS_SUCCESS) {
+        svg->cairo_surface_destroy(canvas);
         return false;
     }
-    cairo_t* cr = cairo_create(canvas);
-    cairo_scale(cr, w / doc.w, h / doc.h);
+    cairo_t* cr = svg->cairo_create(canvas);
+    svg->cairo_scale(cr, w / doc.w, h / doc.h);
     RsvgRectangle viewport{0, 0, doc.w, doc.h};
     GError* error = nullptr;
-    bool ok = rsvg_handle_render_document(doc.handle, cr, &viewport, &error);
-    cairo_destroy(cr);
-    cairo_surface_flush(canvas);
-    cairo_surface_destroy(canvas);
+    bool ok = svg->rsvg_handle_render_document(doc.handle, cr, &viewport, &error);
+    svg->cairo_destroy(cr);
+    svg->cairo_surface_flush(canvas);
+    svg->cairo_surface_destroy(canvas);
     ++rasterisations;
     if (!ok) {
         // Logged once: a sprite that cannot be drawn is not tried again.
         log.Error(artDir + "/" + sprite + ": cannot draw the sprite (" + (error ? error->message : "unknown error") + "), not drawn");
-        if (error) g_error_free(error);
-        g_object_unref(doc.handle);
+        if (error) svg->g_error_free(error);
+        svg->g_object_unref(doc.handle);
         doc.handle = nullptr;
+        doc.usable = false;
         return false;
     }
     Unpremultiply(pixels, pitch, w, h);
@@ -130,7 +198,7 @@ bool SpriteCache::Rasterise(const std::string& sprite, Document& doc, int w, int
 std::optional<SpriteCache::Drawn> SpriteCache::Get(const std::string& sprite, int w, int h, bool preserveAspect,
                                                    uint64_t drawSerial, bool mayStandIn, Log& log) {
     Document& doc = Load(sprite, log);
-    if (!doc.handle || w <= 0 || h <= 0) return std::nullopt;
+    if (!doc.usable || w <= 0 || h <= 0) return std::nullopt;
     if (preserveAspect) {
         double fit = std::min(w / doc.w, h / doc.h);
         w = std::max(1, static_cast<int>(std::lround(doc.w * fit)));

@@ -44,7 +44,8 @@ public:
 
 private:
     struct Document {
-        _RsvgHandle* handle = nullptr;  // null: missing or broken, logged once
+        _RsvgHandle* handle = nullptr;  // parsed when a raster must be made
+        bool usable = false;            // false: missing or broken, logged once
         double w = 0, h = 0;            // intrinsic size
         uint64_t content = 0;           // hash of the file, for the raster cache
     };
@@ -54,6 +55,7 @@ private:
     };
 
     Document& Load(const std::string& sprite, Log& log);
+    bool Parse(const std::string& sprite, Document& doc, Log& log);
     bool Rasterise(const std::string& sprite, Document& doc, int w, int h, uint8_t* pixels, int pitch, Log& log);
 
     std::string artDir;

@@ -109,7 +109,8 @@ TEST(SpriteCache, KeepsRastersOnDiskAndRebuildsStaleOrDamagedOnes) {
     EXPECT_EQ(again, first);
 
     std::vector<fs::path> files;
-    for (auto& f : fs::directory_iterator(cache)) files.push_back(f.path());
+    for (auto& f : fs::directory_iterator(cache))
+        if (f.path().extension() == ".raster") files.push_back(f.path());
     ASSERT_EQ(files.size(), 1u);
     struct Damage {
         const char* what;
