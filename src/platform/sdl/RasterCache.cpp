@@ -1,5 +1,6 @@
 #include "RasterCache.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -46,34 +47,50 @@ bool WriteAll(int fd, const void* from, size_t bytes) {
     return true;
 }
 
-// Four lanes, so the check keeps up with reading the file from memory.
+// Four lanes, so the check keeps up with reading the file from memory. The same bytes hash the
+// same however they are split between calls (a whole raster or row by row).
 struct Hasher {
     uint64_t lane[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
-    uint64_t tail = 0;
-    size_t length = 0;
+    uint8_t pending[32];
+    size_t held = 0, length = 0;
 
     static uint64_t Mix(uint64_t h, uint64_t v) {
         h ^= v * 0x9E3779B97F4A7C15ull;
         h = (h << 31) | (h >> 33);
         return h * 0xC2B2AE3D27D4EB4Full;
     }
+    void Block(const uint8_t* p) {
+        uint64_t v[4];
+        std::memcpy(v, p, 32);
+        for (int k = 0; k < 4; ++k) lane[k] = Mix(lane[k], v[k]);
+    }
     void Add(const uint8_t* p, size_t n) {
         length += n;
-        size_t i = 0;
-        for (; i + 32 <= n; i += 32) {
-            uint64_t v[4];
-            std::memcpy(v, p + i, 32);
-            for (int k = 0; k < 4; ++k) lane[k] = Mix(lane[k], v[k]);
+        if (held) {
+            size_t take = std::min(n, sizeof pending - held);
+            std::memcpy(pending + held, p, take);
+            held += take;
+            p += take;
+            n -= take;
+            if (held < sizeof pending) return;
+            Block(pending);
+            held = 0;
         }
-        for (; i < n; ++i) tail = Mix(tail, p[i]);
+        for (; n >= 32; p += 32, n -= 32) Block(p);
+        std::memcpy(pending, p, n);
+        held = n;
     }
     uint64_t Done() const {
         uint64_t h = length;
         for (uint64_t l : lane) h = Mix(h, l);
-        return Mix(h, tail);
+        for (size_t i = 0; i < held; ++i) h = Mix(h, pending[i]);
+        return h;
     }
 };
 
+}  // namespace
+
+namespace {
 constexpr char kSizeMagic[8] = {'Q', 'M', 'S', 'I', 'Z', 'E', '0', '1'};
 
 struct SizeRecord {

@@ -85,16 +85,17 @@ TEST(SpriteCache, KeepsRastersOnDiskAndRebuildsStaleOrDamagedOnes) {
     // One run of the game: the sprite drawn once, its pixels read back.
     auto run = [&](int& rasterised, int& read) {
         SpriteCache sprites(window.Sdl(), assets, cache);
-        auto d = sprites.Get("box.svg", 40, 20, false, 1, false, log);
+        // 41 wide: rows that are not a whole number of the check's blocks.
+        auto d = sprites.Get("box.svg", 41, 20, false, 1, false, log);
         EXPECT_TRUE(d);
-        std::vector<uint32_t> pixels(40 * 20);
+        std::vector<uint32_t> pixels(41 * 20);
         if (d) {
             SDL_SetRenderTarget(window.Sdl(), nullptr);
             SDL_SetRenderDrawColor(window.Sdl(), 0, 0, 0, 255);
             SDL_RenderClear(window.Sdl());
-            SDL_Rect dst{0, 0, 40, 20};
+            SDL_Rect dst{0, 0, 41, 20};
             SDL_RenderCopy(window.Sdl(), d->entry->texture, nullptr, &dst);
-            SDL_RenderReadPixels(window.Sdl(), &dst, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 40 * 4);
+            SDL_RenderReadPixels(window.Sdl(), &dst, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 41 * 4);
         }
         rasterised = sprites.Rasterisations();
         read = sprites.CacheReads();
