@@ -249,14 +249,20 @@ int Bench(const Setup& s) {
 
     std::printf("%-38s %14s %14s %7s  %-22s %s\n", "figure", "value", "reference", "ratio", "reference is", "goal");
 
-    // First frame, alternating the two programs.
+    // First frame, alternating the two programs: once on an empty cache folder, then warm.
     {
+        std::string cold = "XDG_CACHE_HOME=" + s.work + "/cold-cache";
+        ChildResult first = Spawn(GameArgs(s, {}), {"QUILLMOOR_BENCH_FIRST_FRAME=1", cold});
+        auto at = first.out.find("first-frame ");
+        double coldMs = at == std::string::npos ? -1 : (std::atoll(first.out.c_str() + at + 12) - first.launchedNs) / 1e6;
+        double plainOnce = FirstFrameMs(PlainArgs(s, {}));
+        Row("exec -> first title frame, no cache", coldMs, "ms", plainOnce, "ms", "plain SDL2 program");
         std::vector<double> ours, plain;
         for (int i = 0; i < s.runs; ++i) {
             ours.push_back(FirstFrameMs(GameArgs(s, {})));
             plain.push_back(FirstFrameMs(PlainArgs(s, {})));
         }
-        Row("exec -> first title frame", Median(ours), "ms", Median(plain), "ms", "plain SDL2 program", "<= 1.10x");
+        Row("exec -> first title frame, cached", Median(ours), "ms", Median(plain), "ms", "plain SDL2 program", "<= 1.10x");
     }
 
     // Frames with something moving, each drawn whole and by damage regions.
