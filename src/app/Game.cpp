@@ -48,6 +48,7 @@ Game::Game(GameOptions o) : options(std::move(o)) {
     RegisterAll(registry);
     window = std::make_unique<Window>(WindowOptions{options.headless, options.fullscreen, options.width, options.height, options.renderer});
     renderer = std::make_unique<Renderer>(*window, options.assetsDir, options.fullRedraw, options.cacheDir);
+    renderer->SetDrawOnRead(options.drawOnRead && options.headless);
     audio = std::make_unique<MixerAudio>(options.assetsDir + "/audio", true);
     capture = std::make_unique<FrameCapture>(*renderer);
     Launch();
@@ -134,8 +135,8 @@ void Game::Step(double dt) {
     HandleWindowEvents();
     engine->Frame(dt);
     // Sound waits until the first frame is out: opening the device and loading the mixer
-    // would otherwise come before anything is on screen.
-    if (!audio->Opened()) {
+    // would otherwise come before anything is on screen. Headless there is no sound device.
+    if (!audio->Opened() && !options.headless) {
         audio->Open();
         ReportSilence();
     }

@@ -20,6 +20,7 @@ struct GameOptions {
     std::optional<uint64_t> seed;
     std::string renderer;  // "software", "accelerated" or empty for automatic
     bool fullRedraw = false;  // draw every changed frame whole, not only what changed
+    bool drawOnRead = false;  // headless: draw a frame only when its pixels are read
 };
 
 class Renderer;

@@ -70,6 +70,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
+        // A script run headless reads its pictures only at screenshots and shares: drawing every
+        // frame in between would be nearly all of its time.
+        line.game.drawOnRead = line.game.headless && !line.script.empty();
         Game game(line.game);
         if (!line.script.empty()) return RunScript(game, line.script, std::cout);
         return game.Run();

@@ -128,6 +128,13 @@ bool Renderer::Draw(Engine& engine) {
     BuildDrawList(engine, building);
     bool changed = !(building == last);
     if (!changed && !dirty && !refine && window.Layout() == drawnLayout) return false;
+    if (drawOnRead) {
+        std::swap(last, building);
+        drawnLayout = window.Layout();
+        unread = true;
+        dirty = false;
+        return true;
+    }
     // While the picture moves, a sprite changing size each frame draws scaled; once it holds
     // still the next pass draws everything at its exact size.
     Render(building, changed, engine.Logger());
@@ -327,9 +334,10 @@ void Renderer::Present() {
 
 bool Renderer::ReadBack(RgbImage& out) {
     // A target that loses its content on present is drawn again from the same list.
-    if (!window.KeepsContent() || serial == 0) {
+    if (!window.KeepsContent() || serial == 0 || unread) {
         Render(last, false, lastLog ? *lastLog : quiet);
         std::swap(lastPlaced, placed);
+        unread = false;
     }
     ViewportLayout v = drawnLayout;
     out.width = v.w;

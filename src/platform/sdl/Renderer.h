@@ -42,6 +42,9 @@ public:
     const DrawList& LastDrawn() const { return last; }
     bool FullRedraw() const { return fullRedraw; }
     void SetFullRedraw(bool full) { fullRedraw = full; dirty = true; }
+    // Nobody looks at a headless run's frames between reads: Draw then only keeps the frame's
+    // list, and ReadBack draws the last one kept.
+    void SetDrawOnRead(bool onRead) { drawOnRead = onRead; dirty = true; }
 
     // What the last drawn frame covered, for the bench and the log.
     struct FrameStats {
@@ -76,6 +79,7 @@ private:
 
     Window& window;
     bool fullRedraw;
+    bool drawOnRead = false, unread = false;
     SpriteCache sprites;
     TextCache texts;
     DrawList last, building;

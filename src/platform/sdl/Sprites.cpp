@@ -215,7 +215,9 @@ std::optional<SpriteCache::Drawn> SpriteCache::Get(const std::string& sprite, in
     if (auto* e = store.Find(key, drawSerial)) return Drawn{e, w, h, true};
 
     Latest& l = latest[sprite];
-    bool animating = l.lastMiss != 0 && l.lastMiss + 1 >= drawSerial;
+    // Missed in the draw before this one too; two sizes of one sprite in the same draw are not
+    // an animation, and both are drawn exact.
+    bool animating = l.lastMiss != 0 && l.lastMiss + 1 == drawSerial;
     l.lastMiss = drawSerial;
     if (mayStandIn && animating)
         if (auto* e = store.Find(l.key, drawSerial)) return Drawn{e, w, h, false};

@@ -115,5 +115,30 @@ TEST_F(DamageTest, ADrawAfterInvalidateOrAResizeIsWhole) {
     EXPECT_TRUE(damaged.LastFrame().whole);
 }
 
+// A headless script's frames are drawn only when read, and then as they would have been.
+TEST_F(DamageTest, DrawnOnReadGivesTheFrameAsLastKept) {
+    Window windowC{WindowOptions{true, false, 600, 960, ""}};
+    Renderer onRead{windowC, (dir / "assets").string()};
+    onRead.SetDrawOnRead(true);
+    GameObject& crate = *Named("Crate");
+    for (int i = 0; i < 5; ++i) {
+        crate.SetLocalPosition({-200.f + i * 50.f, 300, 0});
+        Frames();
+        EXPECT_TRUE(onRead.Draw(*engine));
+    }
+    EXPECT_EQ(onRead.Sprites().Rasterisations(), 0);  // nothing drawn yet
+    EXPECT_FALSE(onRead.Draw(*engine));               // nothing changed since
+    RgbImage a, b;
+    ASSERT_TRUE(whole.Draw(*engine));
+    ASSERT_TRUE(whole.ReadBack(b));
+    ASSERT_TRUE(onRead.ReadBack(a));
+    ASSERT_EQ(a.pixels.size(), b.pixels.size());
+    size_t differing = 0, first = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        if (a.pixels[i] != b.pixels[i] && differing++ == 0) first = i / 3;
+    EXPECT_EQ(differing, 0u) << "first at " << first % a.width << "," << first / a.width;
+    EXPECT_GT(onRead.Sprites().Rasterisations(), 0);
+}
+
 }  // namespace
 }  // namespace qm::test
