@@ -348,7 +348,10 @@ int Bench(const Setup& s) {
     // Peak memory over Title -> Menu -> Level2 -> Level14, in a fresh process each.
     {
         std::string script = s.work + "/rss.play";
-        std::ofstream(script) << "scene Menu\nwait 0.5\nscene Level2\nwait 0.5\nscene Level14\nwait 0.5\n";
+        // A screenshot in each room, so a headless run draws every one of them too.
+        std::string shot = "screenshot " + s.work + "/shot.png\n";
+        std::ofstream(script) << shot << "scene Menu\nwait 0.5\n" << shot << "scene Level2\nwait 0.5\n" << shot
+                              << "scene Level14\nwait 0.5\n" << shot;
         ChildResult ours = Spawn(GameArgs(s, {"--script", script}), {});
         ChildResult plain = Spawn(PlainArgs(s, {"--frames", "30"}), {});
         Row("peak RSS, Title..Level14", ours.maxRssKiB / 1024.0, "MiB", plain.maxRssKiB / 1024.0, "MiB", "plain SDL2 program", "<= 60 MiB");
