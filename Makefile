@@ -2,7 +2,13 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps configure build play test install bench clean
+.PHONY: deps configure build play test install bench clean checks sanitize fuzz
+
+# The checks build: clang, AddressSanitizer + UBSan, and the fuzz targets.
+CHECK_BUILD ?= build-checks
+FUZZ_SECONDS ?= 60
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 deps:
 	@./tools/install-deps.sh
@@ -20,10 +26,24 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 install: build
-	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+	cmake --install $(BUILD) --strip $(if $(PREFIX),--prefix $(PREFIX))
 
 bench: build
 	@./tools/bench.sh $(BUILD)
 
+# Every test suite and play script under the sanitizers.
+sanitize: checks
+	$(SANITIZER_ENV) ctest --test-dir $(CHECK_BUILD) --output-on-failure -j $(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS from its seeds.
+fuzz: checks
+	$(SANITIZER_ENV) ./tools/run-fuzz.sh $(CHECK_BUILD) $(FUZZ_SECONDS)
+
+checks:
+	@./tools/install-deps.sh checks
+	@CC=clang CXX=clang++ cmake -S . -B $(CHECK_BUILD) -DCMAKE_BUILD_TYPE=Checks -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
+	  -DQM_SANITIZE=ON -DQM_FUZZ=ON >/dev/null
+	@cmake --build $(CHECK_BUILD) -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(CHECK_BUILD)

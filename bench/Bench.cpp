@@ -30,7 +30,9 @@
 #include "app/Paths.h"
 #include "platform/Engine.h"
 #include "platform/Screen.h"
+#include "platform/Ui.h"
 #include "platform/sdl/Renderer.h"
+#include "platform/sdl/Texts.h"
 
 extern char** environ;
 
@@ -344,6 +346,39 @@ int Bench(const Setup& s) {
         }
         Row("share capture (read + PNG)", Median(each), "ms", plainFrame, "ms", "plain SDL2 full frame");
     }
+
+    // Laying out labels of growing length: the time should grow in step with them.
+    SDL_Surface* scratch = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(scratch);
+    {
+        TextCache texts(software);
+        Log quiet;
+        quiet.echoLevel = LogLevel::Error;
+        uint64_t serial = 0;
+        double first = 0;
+        for (size_t bytes = 250; bytes <= Text::kMaxLength; bytes *= 2) {
+            std::string words;
+            while (words.size() < bytes) words += "hidden dog ";
+            DrawItem item;
+            item.kind = DrawKind::Text;
+            item.fontPx = 48;
+            item.size = {900, 200};
+            item.color = {0, 0, 0, 255};
+            std::vector<double> each;
+            for (int i = 0; i < 10; ++i) {
+                item.text = words.substr(0, bytes - 1) + char('a' + serial % 26);  // a new label each time
+                double start = Now();
+                texts.Get(item, ++serial, quiet);
+                each.push_back(Now() - start);
+            }
+            double ms = Median(each);
+            if (first == 0) first = ms;
+            std::string label = "label layout, " + std::to_string(bytes) + " bytes";
+            Row(label.c_str(), ms, "ms", first * bytes / 250, "ms", "250 bytes, scaled", "<= 1.0x or so");
+        }
+    }
+    SDL_DestroyRenderer(software);
+    SDL_FreeSurface(scratch);
 
     // Peak memory over Title -> Menu -> Level2 -> Level14, in a fresh process each.
     {

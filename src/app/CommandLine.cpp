@@ -42,6 +42,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         {"--data-dir", [&](const std::string& v) { out.dataDir = v; return true; }},
         {"--assets", [&](const std::string& v) { out.assetsDir = v; return true; }},
         {"--script", [&](const std::string& v) { out.script = v; return true; }},
+        {"--record", [&](const std::string& v) { out.game.recordPath = v; return true; }},
         {"--seed", [&](const std::string& v) {
              uint64_t seed = 0;
              if (!ParseUnsigned(v, seed)) {
@@ -114,6 +115,7 @@ Find the dog hidden in each room and tap it.
   --data-dir DIR         keep progress and screenshots in DIR (default $XDG_DATA_HOME/quillmoor)
   --headless             no window and no sound device; draw into memory
   --script FILE          play a script of taps and checks, then exit with its result
+  --record FILE          write what you do as a play script that --script replays
   --seed N               fix the random numbers
   --renderer KIND        software or accelerated (default: by the machine; also QUILLMOOR_RENDERER)
   --full-redraw          draw each changed frame whole rather than only what changed
@@ -122,6 +124,9 @@ Find the dog hidden in each room and tap it.
   --help                 print this help and exit
 
 Keys: Escape goes back, F11 full screen, F12 saves a screenshot into the data folder.
+Without a mouse: Tab, Shift+Tab and the arrows move a ring over what can be tapped, Enter or
+Space taps it (an item is picked up, Enter again drops it where the ring is, Escape puts it
+back), Page Up and Page Down turn the screens of a wide room.
 )";
 }
 

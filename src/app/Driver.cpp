@@ -14,7 +14,12 @@
 // could not be read.
 //
 // Commands, one per line (`#` starts a comment, texts in double quotes):
-//   scene NAME · restart · setting KEY VALUE|absent · seed N · key escape
+//   scene NAME · restart · setting KEY VALUE|absent · settings clear (every stored setting goes)
+//   seed N · key escape (the back key, one frame)
+//   key NAME: keyboard play (tab, shift+tab, left, right, up, down, return, space, pageup,
+//     pagedown); runs until the tap, drop or swipe it plays is over, and on until a scene it loads has started
+//   input down|move|up X Y · input key NAME: what --record writes, input handed to the game for the
+//     next frame as it came, running no frame; X Y in canvas units from the canvas's top-left corner
 //   tap REF | tap X Y · press REF · release · drag REF REF2 | drag REF DX DY | drag X Y X2 Y2
 //   swipe DX (from the viewport centre) | swipe X Y DX (from a viewport point) · rub REF N | rub X Y N
 //   wait SECONDS · frames N · ads fill on|off · ads latency S · ad watch|close · share TARGET|cancel
@@ -25,6 +30,7 @@
 //   expect count NAME N · expect exactly N REF... · expect playing REF STATE · expect plays REF STATE N
 //   expect log "TEXT" · expect nolog "TEXT" · expect logcount "TEXT" N (lines containing TEXT
 //     since the active scene began loading) · expect music playing|paused|none · expect png PATH W H
+//   expect focus REF|none: the element the keyboard's focus ring is on
 //   expect value CLASS.FIELD VALUE: any registered field, private and class-wide ones too, of the
 //     one component of CLASS in the tree (or the one active in the scene, when there are several):
 //     integers exactly, numbers within 0.01, true/false, strings, an object field by the object's
@@ -52,10 +58,12 @@
 #include <sstream>
 
 #include "app/Game.h"
+#include "app/KeyboardPlay.h"
 #include "app/Script.h"
 #include "platform/Ads.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
+#include "platform/Files.h"
 #include "platform/ShareSheet.h"
 #include "platform/Ui.h"
 
@@ -182,6 +190,8 @@ private:
     void FramesCommand(const Words& a);
     void Seed(const Words& a);
     void Key(const Words& a);
+    void SettingsCommand(const Words& a);
+    void Input(const Words& a);
     void AdsCommand(const Words& a);
     void AdCommand(const Words& a);
     void ShareCommand(const Words& a);
@@ -212,6 +222,7 @@ private:
     Verdict ExpectLogCount(const Words& a);
     Verdict ExpectMusic(const Words& a);
     Verdict ExpectPng(const Words& a);
+    Verdict ExpectFocus(const Words& a);
 
     Graphic& GraphicOf(GameObject& o);
     const Component* OneLive(const std::string& className);
@@ -241,7 +252,9 @@ const std::map<std::string, Session::Command>& Session::Commands() {
         {"wait", {"wait SECONDS", &Session::Wait}},
         {"frames", {"frames N", &Session::FramesCommand}},
         {"seed", {"seed N", &Session::Seed}},
-        {"key", {"key escape", &Session::Key}},
+        {"key", {"key escape | key NAME (tab, shift+tab, left, right, up, down, return, space, pageup, pagedown)", &Session::Key}},
+        {"settings", {"settings clear", &Session::SettingsCommand}},
+        {"input", {"input down|move|up X Y | input key NAME", &Session::Input}},
         {"ads", {"ads fill on|off | ads latency SECONDS", &Session::AdsCommand}},
         {"ad", {"ad watch | ad close", &Session::AdCommand}},
         {"share", {"share TARGET | share cancel", &Session::ShareCommand}},
@@ -275,6 +288,7 @@ const std::map<std::string, Session::Expectation>& Session::Expectations() {
         {"logcount", {"expect logcount \"TEXT\" N", &Session::ExpectLogCount}},
         {"music", {"expect music playing|paused|none", &Session::ExpectMusic}},
         {"png", {"expect png PATH W H", &Session::ExpectPng}},
+        {"focus", {"expect focus REF | expect focus none", &Session::ExpectFocus}},
     };
     return table;
 }
@@ -282,12 +296,14 @@ const std::map<std::string, Session::Expectation>& Session::Expectations() {
 // --- the run ---
 
 int Session::Run() {
-    std::ifstream in(scriptPath, std::ios::binary);
-    if (!in) {
-        out << "cannot read script " << scriptPath << ": " << std::strerror(errno) << "\n0 passed, 0 failed\n";
+    std::string text, error;
+    if (!ReadFile(scriptPath, FileCap::Script, text, error)) {
+        if (error.rfind("cannot read ", 0) == 0) error.insert(12, "script ");  // "cannot read script PATH: why"
+        out << error << "\n0 passed, 0 failed\n";
         return 2;
     }
     std::vector<std::string> lines;
+    std::istringstream in(text);
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     if (!lines.empty() && lines[0].rfind("\xEF\xBB\xBF", 0) == 0) lines[0].erase(0, 3);
 
@@ -439,20 +455,20 @@ Point Session::Touch(const Token& ref) {
 }
 
 void Session::Press(Point p) {
-    Eng().Pointer(PointerAction::Down, p.x, p.y);
+    game.Pointer(PointerAction::Down, p.x, p.y);
     pointer = p;
     Frames(1);
 }
 
 void Session::MoveTo(Point p) {
-    Eng().Pointer(PointerAction::Move, p.x, p.y);
+    game.Pointer(PointerAction::Move, p.x, p.y);
     pointer = p;
     Frames(1);
 }
 
 void Session::Release() {
     long long loads = Eng().SceneLoadCount();
-    Eng().Pointer(PointerAction::Up, pointer.x, pointer.y);
+    game.Pointer(PointerAction::Up, pointer.x, pointer.y);
     Frames(1);
     // A button that loads a scene: like `scene`, the next line meets it started.
     if (Eng().SceneLoadCount() != loads) RunUntilStarted(Eng().ActiveSceneName(), "scene '" + Eng().ActiveSceneName() + "'");
@@ -473,6 +489,7 @@ void Session::Scene(const Words& a) {
     Arity(a, 1, 1);
     const std::string& name = a[0].text;
     if (!Eng().SceneExists(name)) throw StopError("there is no scene '" + name + "'");
+    game.NoteSceneLoad("scene " + name, Engine::SceneName(name));
     Eng().LoadScene(name);
     RunUntilStarted(Engine::SceneName(name), "scene '" + name + "'");
 }
@@ -493,6 +510,7 @@ void Session::Setting(const Words& a) {
         if (v < INT32_MIN || v > INT32_MAX) throw StopError("a setting is a 32-bit integer, not " + a[1].text);
         s.SetInt(a[0].text, static_cast<int>(v));
     }
+    game.Note("setting " + a[0].text + " " + a[1].text);
     if (!s.Save()) throw ScriptError("the settings could not be written to " + s.Path());
 }
 
@@ -573,14 +591,61 @@ void Session::Seed(const Words& a) {
     const std::string& t = a[0].text;
     auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
     if (ec != std::errc() || p != t.data() + t.size()) throw StopError("'" + t + "' is not a seed (an integer from 0)");
-    Eng().Rng().Seed(n);
+    game.Seed(n);
 }
 
+std::string KnownKeys() {
+    std::string all;
+    for (const std::string& k : KeyboardPlay::KeyNames()) all += (all.empty() ? "" : ", ") + k;
+    return all;
+}
+
+// Escape is the back key and runs one frame, as it always has. The keys of keyboard play run
+// until the finger they play (a tap, a drop, a swipe) is over, and like a tap until a scene
+// they load has started.
 void Session::Key(const Words& a) {
     Arity(a, 1, 1);
-    if (a[0].text != "escape") throw StopError("unknown key '" + a[0].text + "' (the back key is 'escape')");
-    Eng().BackKey();
+    const std::string& name = a[0].text;
+    long long loads = Eng().SceneLoadCount();
+    if (!game.Key(name)) throw StopError("unknown key '" + name + "' (the keys are " + KnownKeys() + ")");
     Frames(1);
+    if (name == "escape") return;
+    for (int i = 0; game.Keys().Busy() && !game.Quit() && i < kStartFrameCap; ++i) Frames(1);
+    if (Eng().SceneLoadCount() != loads) RunUntilStarted(Eng().ActiveSceneName(), "scene '" + Eng().ActiveSceneName() + "'");
+}
+
+// Every stored setting goes, as on a first run; the running game reads storage when it next looks.
+void Session::SettingsCommand(const Words& a) {
+    Arity(a, 1, 1);
+    if (a[0].text != "clear") Usage();
+    Settings& s = Eng().Prefs();
+    std::vector<std::string> keys;
+    for (auto& [key, value] : s.Values()) keys.push_back(key);
+    for (const std::string& key : keys) s.Delete(key);
+    game.Note("settings clear");
+    if (!s.Save()) throw ScriptError("the settings could not be written to " + s.Path());
+}
+
+// What --record writes: input handed to the game for the next frame, exactly, running none.
+// Points are canvas units from the canvas's top-left corner, whatever the viewport's size.
+void Session::Input(const Words& a) {
+    if (a.empty()) Usage();
+    const std::string& kind = a[0].text;
+    if (kind == "key") {
+        Arity(a, 2, 2);
+        if (!game.Key(a[1].text)) throw StopError("unknown key '" + a[1].text + "' (the keys are " + KnownKeys() + ")");
+        return;
+    }
+    static const std::map<std::string, PointerAction> actions = {
+        {"down", PointerAction::Down}, {"move", PointerAction::Move}, {"up", PointerAction::Up}};
+    auto it = actions.find(kind);
+    if (it == actions.end() || a.size() != 3) Usage();
+    double x = Number(a[1]), y = Number(a[2]);
+    double s = Eng().ScaleFactor();
+    Point p{static_cast<float>((x - Engine::kCanvasWidth / 2) * s + Eng().ViewportWidth() / 2.0),
+            static_cast<float>((y - Engine::kCanvasHeight / 2) * s + Eng().ViewportHeight() / 2.0)};
+    game.Pointer(it->second, p.x, p.y);
+    pointer = p;
 }
 
 void Session::AdsCommand(const Words& a) {
@@ -918,12 +983,16 @@ Verdict Session::ExpectPng(const Words& a) {
     Arity(a, 3, 3);
     long long w = Integer(a[1]), h = Integer(a[2]);
     std::string path = FolderPath(a[0].text);
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return Fail("there is no file " + path);
+    std::string bytes, error;
+    switch (ReadRegularFile(path, FileCap::Image, bytes, error)) {
+        case ReadStatus::Ok: break;
+        case ReadStatus::Missing: return Fail("there is no file " + path);
+        case ReadStatus::Refused: return Fail(error);
+    }
     unsigned char head[24] = {};
-    f.read(reinterpret_cast<char*>(head), sizeof head);
+    std::memcpy(head, bytes.data(), std::min(bytes.size(), sizeof head));
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (f.gcount() < 24 || std::memcmp(head, signature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+    if (bytes.size() < 24 || std::memcmp(head, signature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
         return Fail(path + " is not a PNG");
     auto be32 = [&](int at) {
         return (long long)head[at] << 24 | (long long)head[at + 1] << 16 | (long long)head[at + 2] << 8 | head[at + 3];
@@ -931,6 +1000,15 @@ Verdict Session::ExpectPng(const Words& a) {
     long long fw = be32(16), fh = be32(20);
     if (fw == w && fh == h) return Pass();
     return Fail(path + " is " + std::to_string(fw) + " x " + std::to_string(fh));
+}
+
+Verdict Session::ExpectFocus(const Words& a) {
+    Arity(a, 1, 1);
+    GameObject* on = game.Keys().Focused();
+    std::string seen = on ? "the ring is on " + Describe(*on) : game.Keys().RingShown() ? "the ring is on no element" : "no ring is shown";
+    if (a[0].text == "none") return on ? Fail(seen) : Pass();
+    GameObject& want = *Object(a[0]).object;
+    return on == &want ? Pass() : Fail(seen);
 }
 
 }  // namespace

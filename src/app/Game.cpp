@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 
 #include <unistd.h>
 
+#include "app/KeyboardPlay.h"
+#include "app/Recorder.h"
 #include "app/Registries.h"
 #include "platform/Files.h"
 #include "platform/ShareSheet.h"
@@ -51,10 +54,13 @@ Game::Game(GameOptions o) : options(std::move(o)) {
     renderer->SetDrawOnRead(options.drawOnRead && options.headless);
     audio = std::make_unique<MixerAudio>(options.assetsDir + "/audio", true);
     capture = std::make_unique<FrameCapture>(*renderer);
+    if (!options.recordPath.empty()) recorder = std::make_unique<Recorder>(options.recordPath);
     Launch();
 }
 
 Game::~Game() {
+    if (recorder) recorder->Finish(*engine);
+    keyboard.reset();
     engine.reset();
 }
 
@@ -65,6 +71,8 @@ void Game::Launch() {
     config.cacheDir = options.cacheDir;
     config.seed = options.seed ? *options.seed : ClockSeed();
     engine = std::make_unique<Engine>(config, registry);
+    keyboard = std::make_unique<KeyboardPlay>(*engine);
+    if (recorder) recorder->Arm(config.firstScene, true, engine->Prefs().Values());
     Log& log = engine->Logger();
     for (const std::string& dir : {options.dataDir, options.cacheDir}) {
         std::string error;
@@ -88,6 +96,7 @@ void Game::Launch() {
         return window->SetClipboard(text);
     };
     engine->draw = [this] {
+        keyboard->BeforeDraw();
         if (!renderer->Draw(*engine)) return;
         renderer->Present();
         if (!firstFramePresented) {
@@ -113,10 +122,11 @@ void Game::HandleWindowEvents() {
     using K = WindowEvent::Kind;
     for (const WindowEvent& e : window->PollEvents()) {
         switch (e.kind) {
-            case K::PointerDown: engine->Pointer(PointerAction::Down, e.x, e.y); break;
-            case K::PointerMove: engine->Pointer(PointerAction::Move, e.x, e.y); break;
-            case K::PointerUp: engine->Pointer(PointerAction::Up, e.x, e.y); break;
-            case K::Back: engine->BackKey(); break;
+            case K::PointerDown: Pointer(PointerAction::Down, e.x, e.y); break;
+            case K::PointerMove: Pointer(PointerAction::Move, e.x, e.y); break;
+            case K::PointerUp: Pointer(PointerAction::Up, e.x, e.y); break;
+            case K::Back: Key("escape"); break;
+            case K::Key: Key(e.key); break;
             case K::Quit: engine->Quit(); break;
             case K::Screenshot: SaveNumberedScreenshot(); break;
             case K::Minimised: audio->Suspend(true); break;
@@ -133,6 +143,7 @@ void Game::HandleWindowEvents() {
 
 void Game::Step(double dt) {
     HandleWindowEvents();
+    keyboard->BeforeFrame();
     engine->Frame(dt);
     // Sound waits until the first frame is out: opening the device and loading the mixer
     // would otherwise come before anything is on screen. Headless there is no sound device.
@@ -140,6 +151,35 @@ void Game::Step(double dt) {
         audio->Open();
         ReportSilence();
     }
+    if (recorder) recorder->AfterFrame(*engine);
+}
+
+void Game::Pointer(PointerAction action, float x, float y) {
+    if (recorder) recorder->Pointer(*engine, action, x, y);
+    keyboard->PointerUsed();
+    engine->Pointer(action, x, y);
+}
+
+bool Game::Key(const std::string& name) {
+    const auto& names = KeyboardPlay::KeyNames();
+    if (std::find(names.begin(), names.end(), name) == names.end()) return false;
+    if (recorder) recorder->Key(name);
+    return keyboard->Key(name);
+}
+
+void Game::Seed(uint64_t seed) {
+    Note("seed " + std::to_string(seed));
+    engine->Rng().Seed(seed);
+}
+
+void Game::Note(const std::string& line) {
+    if (recorder) recorder->Line(line);
+}
+
+void Game::NoteSceneLoad(const std::string& line, const std::string& scene) {
+    if (!recorder) return;
+    recorder->Line(line);
+    recorder->Arm(scene, false);
 }
 
 int Game::Run() {
@@ -159,6 +199,8 @@ int Game::Run() {
     while (!Quit()) {
         auto start = Clock::now();
         double dt = std::min(std::chrono::duration<double>(start - last).count(), kLongestFrame);
+        // A recording replays frame for frame only if every frame lasted the same.
+        if (recorder) dt = kHeadlessFrame;
         last = start;
         Step(dt);
         // No vsync to lean on when nothing was drawn: sleep out the rest of the frame.
@@ -168,6 +210,8 @@ int Game::Run() {
 }
 
 void Game::Restart() {
+    Note("restart");
+    keyboard.reset();
     engine.reset();
     Launch();
 }
@@ -203,7 +247,8 @@ void Game::SaveNumberedScreenshot() {
         std::string target = options.dataDir + name;
         // A hard link fails if the name is taken, so an earlier screenshot is never replaced.
         fs::create_hard_link(staging, target, ec);
-        if (ec && ec != std::errc::file_exists && !fs::exists(target)) {
+        std::error_code taken;
+        if (ec && ec != std::errc::file_exists && !fs::exists(fs::symlink_status(target, taken))) {
             ec.clear();
             fs::rename(staging, target, ec);  // a file system without hard links
         }

@@ -21,12 +21,15 @@ struct GameOptions {
     std::string renderer;  // "software", "accelerated" or empty for automatic
     bool fullRedraw = false;  // draw every changed frame whole, not only what changed
     bool drawOnRead = false;  // headless: draw a frame only when its pixels are read
+    std::string recordPath;  // --record: the play is written there as a play script
 };
 
 class Renderer;
 class Window;
 class MixerAudio;
 class FrameCapture;
+class KeyboardPlay;
+class Recorder;
 
 // One run of the game: the engine plus its window or headless surface, audio and renderer.
 // The play-script driver steps it frame by frame.
@@ -37,6 +40,7 @@ public:
 
     Engine& GameEngine() { return *engine; }
     Renderer& GameRenderer() { return *renderer; }
+    KeyboardPlay& Keys() { return *keyboard; }
     const GameOptions& Options() const { return options; }
 
     // One frame of dt seconds: window events, the engine frame (drawing included), present.
@@ -47,6 +51,17 @@ public:
     // Quit and launch again: everything goes, settings are read back from storage.
     void Restart();
     bool Quit() const;
+
+    // What the player does, from the window or a script; with --record it is written down.
+    // Viewport pixels, origin top-left, y down.
+    void Pointer(PointerAction action, float x, float y);
+    // A key of keyboard play by its name (escape is the back key); false for a name it lacks.
+    bool Key(const std::string& name);
+    void Seed(uint64_t seed);
+    // A script line that changes the game other than by input, for the recording.
+    void Note(const std::string& line);
+    // As Note, for a scene load that the next frames run until `scene` has started.
+    void NoteSceneLoad(const std::string& line, const std::string& scene);
 
     // The frame as last drawn, as a PNG file.
     bool SaveScreenshot(const std::string& path, std::string& error);
@@ -68,7 +83,9 @@ private:
     std::string headlessClipboard;
     bool firstFramePresented = false;
     DesktopShare desktop;                // outlives every engine's share sheet
+    std::unique_ptr<Recorder> recorder;
     std::unique_ptr<Engine> engine;      // goes first: its audio sources stop on the way out
+    std::unique_ptr<KeyboardPlay> keyboard;  // goes before the engine it plays
 };
 
 }  // namespace qm

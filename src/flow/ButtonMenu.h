@@ -11,4 +11,11 @@ public:
     void ButtonMenuClick();
 };
 
+// The stage select's way back to the title screen (the back key is left to the title itself).
+class ButtonTitle : public Component {
+public:
+    static void Describe(Describer<ButtonTitle>& d);
+    void ButtonTitleClick();
+};
+
 }  // namespace qm

@@ -121,6 +121,7 @@ bool Menu::WriteScreenshot(const std::string& path, std::string& error) const {
     if (!screen->EncodePng(image, png, error)) return false;
     image = {};
     if (!EnsureDirectory(Host().Config().cacheDir, error)) return false;
+    RemoveStaleTemps(path);  // what a run killed in the middle of this write left behind
     return WriteFileAtomic(path, png, error);
 }
 

@@ -37,6 +37,10 @@ void Win::ButtonNextOnClick() {
         SetMaxLevel(*n + 1);
         LoadScene("Level" + std::to_string(*n + 1));
     } else {
+        if (Prefs().GetInt(kLastLevelSolvedKey, 0) != 1) {
+            Prefs().SetInt(kLastLevelSolvedKey, 1);
+            Prefs().Save();
+        }
         LoadScene("Menu");
     }
 }

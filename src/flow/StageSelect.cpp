@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "flow/Panels.h"
 #include "platform/Engine.h"
 #include "platform/Ui.h"
 
@@ -32,6 +33,23 @@ void StageSelect::Start() {
 
 void StageSelect::StartLevel(int i) {
     if (ReadMaxLevel(Prefs()) >= i) LoadScene("Level" + std::to_string(i));
+}
+
+void StageMarks::Describe(Describer<StageMarks>& d) { d.Field("Stages", &StageMarks::Stages); }
+
+void StageMarks::Start() {
+    if (!Stages) return;
+    int maxLevel = ReadMaxLevel(Prefs());
+    bool lastSolved = Prefs().GetInt(kLastLevelSolvedKey, 0) == 1;
+    int last = LastLevel(Host().Types());
+    for (size_t k = 0; k < Stages->Level.size(); ++k) {
+        GameObject* button = Stages->Level[k].Get();
+        if (!button) continue;
+        int level = static_cast<int>(k) + 1;
+        bool solved = level < maxLevel || (level == last && lastSolved);
+        if (GameObject* lock = button->FindChild("Lock")) lock->SetActive(level > maxLevel);
+        if (GameObject* tick = button->FindChild("Solved")) tick->SetActive(solved);
+    }
 }
 
 }  // namespace qm

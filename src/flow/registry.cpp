@@ -13,7 +13,9 @@ namespace qm {
 void RegisterFlow(Registry& r) {
     r.Add<Main>("Main");
     r.Add<StageSelect>("StageSelect");
+    r.Add<StageMarks>("StageMarks");
     r.Add<ButtonMenu>("ButtonMenu");
+    r.Add<ButtonTitle>("ButtonTitle");
     r.Add<Win>("Win");
     r.Add<WinMessage>("WinMessage");
     r.Add<GameOver>("GameOver");

@@ -141,7 +141,7 @@ void FieldCodec<std::map<std::string, AnimationState>>::Read(std::map<std::strin
                 std::vector<float> key;
                 for (auto& x : kj) {
                     if (!x.is_number()) throw FieldError("state '" + name + "': key values are numbers");
-                    key.push_back(x.get<float>());
+                    key.push_back(ReadFloat(x));
                 }
                 tr.keys.push_back(std::move(key));
             }

@@ -109,7 +109,9 @@ private:
                 item.kind = DrawKind::Text;
                 item.sprite.clear();
                 item.preserveAspect = false;
-                item.text = text->text;
+                // Assigned in place when short enough, as nearly every label is: no allocation.
+                if (text->text.size() <= Text::kMaxLength) item.text = text->text;
+                else item.text = Text::Clipped(text->text);
                 item.fontPx = text->fontSize * std::hypot(m.c, m.d);
                 if (item.fontPx < 1) continue;
                 item.align = ParseHAlign(text->align);

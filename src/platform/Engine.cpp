@@ -43,8 +43,9 @@ Engine::Engine(EngineConfig c, const Registry& r)
       events(std::make_unique<EventSystem>(*this)),
       scheduler(std::make_unique<RoutineScheduler>(*this)) {
     settings = std::make_unique<Settings>(config.dataDir + "/settings.json", log);
-    std::string text;
-    if (ReadFile(AssetPath("config.json"), text)) {
+    std::string text, problem;
+    if (ReadRegularFile(AssetPath("config.json"), FileCap::Config, text, problem) == ReadStatus::Refused) log.Error(problem);
+    else if (!text.empty()) {
         try {
             gameConfig = nlohmann::json::parse(text);
         } catch (const std::exception& e) {
@@ -195,11 +196,11 @@ const Template* Engine::LoadTemplate(const std::string& resourcePath) {
     if (it != templates.end()) return it->second.get();
     std::unique_ptr<Template> t;
     std::string file = AssetPath(resourcePath + ".json");
-    std::string text;
+    std::string text, problem;
     if (!ValidName(resourcePath, true)) {
         log.Error("template '" + resourcePath + "': not a resource path");
-    } else if (!ReadFile(file, text)) {
-        log.Error("template '" + resourcePath + "': no file " + file);
+    } else if (!ReadFile(file, FileCap::Template, text, problem)) {
+        log.Error("template '" + resourcePath + "': " + problem);
     } else {
         std::string error;
         auto j = ParseJson(text, file, error);
@@ -335,8 +336,8 @@ void Engine::ApplySceneLoad() {
     sceneLogMark = log.Written();
     std::string file = config.assetsDir + "/scenes/" + name + ".json";
     std::string text, error;
-    if (!ReadFile(file, text)) {
-        log.Error("cannot read scene file " + file);
+    if (!ReadFile(file, FileCap::Scene, text, error)) {
+        log.Error("cannot read scene file " + file + " (" + error + ")");
         return;
     }
     auto j = ParseJson(text, file, error);

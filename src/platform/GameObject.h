@@ -48,6 +48,9 @@ public:
     // Deactivating stops the routines of every object that goes inactive.
     void SetActive(bool active);
     bool Destroying() const { return destroying; }
+    // Authored lying over other elements until the player moves it aside (drags it off, opens
+    // it, taps it away); the room check does not count it as hiding what lies under it.
+    bool Cover() const { return cover; }
 
     GameObject* Parent() const { return parent; }
     // Appends as the last child; nullptr moves it to the root of the active scene.
@@ -108,6 +111,7 @@ private:
     bool activeSelf = true;
     bool notifiedActive = false;  // the state last told to components (OnEnable / OnDisable)
     bool destroying = false;
+    bool cover = false;
     bool isSceneRoot = false;
     GameObject* parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> children;

@@ -1,5 +1,8 @@
 #include "Loader.h"
 
+#include <cfloat>
+#include <cmath>
+
 #include "Engine.h"
 #include "Registry.h"
 
@@ -10,6 +13,12 @@ using nlohmann::json;
 json ParseJson(const std::string& text, const std::string& file, std::string& error) {
     try {
         return json::parse(text);
+    } catch (const json::out_of_range& e) {
+        // A number too big for a double (1e400): not a syntax error, but as fatal to the file.
+        std::string msg = e.what();
+        auto cut = msg.find("] ");
+        error = file + ": " + (cut == std::string::npos ? msg : msg.substr(cut + 2));
+        return json();
     } catch (const json::parse_error& e) {
         size_t line = 1, col = 1;
         for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
@@ -55,11 +64,14 @@ std::unique_ptr<GameObject> SceneBuilder::BuildTemplate(const json& node) {
 }
 
 namespace {
+bool Finite(const json& j) {
+    return j.is_number() && std::abs(j.get<double>()) <= FLT_MAX;
+}
 bool ReadVec(const json& j, std::vector<float>& out, size_t minSize) {
     if (!j.is_array() || j.size() < minSize) return false;
     out.clear();
     for (auto& e : j) {
-        if (!e.is_number()) return false;
+        if (!Finite(e)) return false;
         out.push_back(e.get<float>());
     }
     return true;
@@ -71,7 +83,7 @@ std::unique_ptr<GameObject> SceneBuilder::BuildNode(const json& node, const std:
         Error(path, "an object node must be a JSON object");
         return nullptr;
     }
-    if (depth > 64) {
+    if (outerDepth + depth > kMaxDepth) {
         Error(path, "objects nested too deeply");
         return nullptr;
     }
@@ -94,6 +106,7 @@ std::unique_ptr<GameObject> SceneBuilder::BuildNode(const json& node, const std:
             return nullptr;
         }
         SceneBuilder inner(engine, t->file);
+        inner.outerDepth = outerDepth + depth;  // a template inside counts from where it is placed
         inner.templateStack = templateStack;
         inner.templateStack.push_back(res);
         o = inner.BuildTemplate(t->root);
@@ -104,9 +117,10 @@ std::unique_ptr<GameObject> SceneBuilder::BuildNode(const json& node, const std:
             if (key == "name" && value.is_string()) o->SetName(value.get<std::string>());
             else if (key == "active" && value.is_boolean()) o->activeSelf = value.get<bool>();
             else if (key == "tag" && value.is_string()) o->SetTag(value.get<std::string>());
-            else if (key == "name" || key == "active" || key == "tag") Error(path + "/" + key, "wrong type");
+            else if (key == "cover" && value.is_boolean()) o->cover = value.get<bool>();
+            else if (key == "name" || key == "active" || key == "tag" || key == "cover") Error(path + "/" + key, "wrong type");
             else if (key == "rect") ReadRect(*o, value, path + "/rect");
-            else Error(path + "/" + key, "a placed template may set only name, active, tag and rect");
+            else Error(path + "/" + key, "a placed template may set only name, active, tag, cover and rect");
         }
         return o;
     }
@@ -125,6 +139,9 @@ std::unique_ptr<GameObject> SceneBuilder::BuildNode(const json& node, const std:
             else Error(p, "expected a string");
         } else if (key == "active") {
             if (value.is_boolean()) o->activeSelf = value.get<bool>();
+            else Error(p, "expected true or false");
+        } else if (key == "cover") {
+            if (value.is_boolean()) o->cover = value.get<bool>();
             else Error(p, "expected true or false");
         } else if (key == "rect") {
             ReadRect(*o, value, p);
@@ -158,7 +175,7 @@ void SceneBuilder::ReadRect(GameObject& o, const json& r, const std::string& pat
         if (key == "stretch") {
             if (value == true) { t.anchorMin = {0, 0}; t.anchorMax = {1, 1}; t.sizeDelta = {0, 0}; }
         } else if (key == "rotation" || key == "z") {
-            if (!value.is_number()) { Error(p, "expected a number"); continue; }
+            if (!Finite(value)) { Error(p, "expected a number"); continue; }
             (key == "rotation" ? t.localRotation : t.localZ) = value.get<float>();
         } else if (!ReadVec(value, v, 2)) {
             Error(p, "expected [x, y]");

@@ -37,6 +37,9 @@ public:
 
     const std::vector<std::string>& Errors() const { return errors; }
 
+    // How deep objects may nest, counted through placed templates.
+    static constexpr int kMaxDepth = 64;
+
 private:
     struct PendingField {
         Component* component;
@@ -59,6 +62,7 @@ private:
     std::string file;
     std::vector<std::string> errors;
     std::vector<std::string> templateStack;  // to refuse a template that contains itself
+    int outerDepth = 0;  // how deep the template being built is placed
 };
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 #include <box2d/box2d.h>
 
 #include "Engine.h"
+#include "Log.h"
 
 namespace qm {
 
@@ -54,7 +55,20 @@ const PhysicsWorld::ColliderState* PhysicsWorld::StateOf(const Collider2D& c) co
 }
 
 void PhysicsWorld::Attach(ColliderState& s) {
-    GameObject& o = s.collider->Owner();
+    Collider2D& c = *s.collider;
+    GameObject& o = c.Owner();
+    // Box2D asserts on a shape without area; such a collider is refused and touches nothing.
+    Vec2 shape = c.ShapeSize();
+    if (c.size.x < 0 || c.size.y < 0 || !(shape.x >= 1 && shape.y >= 1) || !std::isfinite(shape.x) || !std::isfinite(shape.y)) {
+        std::string where = o.Name();
+        for (GameObject* p = o.Parent(); p && p->Parent(); p = p->Parent()) where = p->Name() + "/" + where;
+        engine.Logger().Error("scene " + engine.ActiveSceneName() + ": collider on '" + where + "' has size " +
+                              std::to_string(shape.x) + " x " + std::to_string(shape.y) +
+                              (c.size.x < 0 || c.size.y < 0 ? " (a negative size)" : "") +
+                              "; a collider needs at least 1 x 1 canvas units, none is built");
+        s.refused = true;
+        return;
+    }
     Rigidbody2D* rb = o.Get<Rigidbody2D>();
     b2Body* target = nullptr;
     for (auto& b : bodies)
@@ -86,7 +100,7 @@ void PhysicsWorld::Build() {
         rb->body = body;
     }
     for (auto& s : colliders)
-        if (!s.body) Attach(s);
+        if (!s.body && !s.refused) Attach(s);
 }
 
 void PhysicsWorld::Step(double dt) {

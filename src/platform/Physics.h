@@ -48,6 +48,7 @@ private:
         Collider2D* collider = nullptr;
         b2Body* body = nullptr;
         bool ownBody = false;  // a collider without a rigidbody gets a body that follows its object
+        bool refused = false;  // a shape of no area: reported once, never built
         std::vector<b2Fixture*> fixtures;
     };
     struct BodyState {
@@ -137,7 +138,7 @@ struct FieldCodec<Vec2> {
     static FieldValue Show(Vec2) { return {}; }
     static void Read(Vec2& v, const nlohmann::json& j, RefResolver&) {
         if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) throw FieldError("expected [x, y]");
-        v = {j[0].get<float>(), j[1].get<float>()};
+        v = {ReadFloat(j[0]), ReadFloat(j[1])};
     }
 };
 }  // namespace detail

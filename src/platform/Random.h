@@ -8,6 +8,8 @@ class Random {
 public:
     explicit Random(uint64_t seed = 0) : state(seed) {}
     void Seed(uint64_t seed) { state = seed; }
+    // What Seed would take to draw the same numbers from here on.
+    uint64_t State() const { return state; }
     uint64_t Next() {
         state += 0x9E3779B97F4A7C15ull;
         uint64_t z = state;

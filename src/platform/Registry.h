@@ -1,4 +1,5 @@
 #pragma once
+#include <cfloat>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -30,6 +31,14 @@ struct RefResolver {
 struct FieldError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// A JSON number as a float; one past the float range is refused, not turned into infinity.
+inline float ReadFloat(const nlohmann::json& j, const char* notNumber = "expected a number") {
+    if (!j.is_number()) throw FieldError(notNumber);
+    double d = j.get<double>();
+    if (!(d >= -FLT_MAX && d <= FLT_MAX)) throw FieldError("number out of range: " + j.dump());
+    return static_cast<float>(d);
+}
 
 // What the driver reads out of a field.
 using FieldValue = std::variant<std::monostate, long long, double, bool, std::string, GameObject*,
@@ -196,8 +205,7 @@ template <>
 struct FieldCodec<float> {
     static FieldValue Show(float v) { return static_cast<double>(v); }
     static void Read(float& v, const nlohmann::json& j, RefResolver&) {
-        if (!j.is_number()) throw FieldError("expected a number");
-        v = j.get<float>();
+        v = ReadFloat(j);
     }
 };
 template <>

@@ -12,13 +12,25 @@
 
 namespace qm {
 
-Settings::Settings(std::string p, Log& l, bool aside) : path(std::move(p)), log(l), setAsideCorrupt(aside) { Reload(); }
+Settings::Settings(std::string p, Log& l, bool aside) : path(std::move(p)), log(l), setAsideCorrupt(aside) {
+    if (setAsideCorrupt)
+        if (std::string target = WriteTarget(); !target.empty()) RemoveStaleTemps(target);
+    Reload();
+}
 
 void Settings::Reload() {
     values.clear();
-    std::string text;
-    if (!ReadFile(path, text)) return;  // nothing stored yet
-    std::string problem;
+    std::string text, problem;
+    switch (ReadRegularFile(path, FileCap::Settings, text, problem)) {
+        case ReadStatus::Ok: break;
+        case ReadStatus::Missing: return;  // nothing stored yet
+        case ReadStatus::Refused:
+            // Not the player's progress lost: it is there, just not readable now.
+            kept = true;
+            log.Error("settings file " + path + " is kept as it is (" + problem +
+                      "); playing with progress in memory, nothing is saved this run");
+            return;
+    }
     try {
         auto j = nlohmann::json::parse(text);
         if (!j.is_object()) problem = "not a JSON object";
@@ -56,7 +68,23 @@ int Settings::GetInt(const std::string& key, int defaultValue) const {
 void Settings::SetInt(const std::string& key, int value) { values[key] = value; }
 void Settings::Delete(const std::string& key) { values.erase(key); }
 
+std::string Settings::WriteTarget() const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_symlink(path, ec)) return path;
+    // A link is written through only to a regular file beside it in the data folder.
+    fs::path folder = fs::weakly_canonical(fs::path(path).parent_path(), ec);
+    fs::path to = fs::canonical(path, ec);
+    if (ec || to.parent_path() != folder || !fs::is_regular_file(to, ec)) return {};
+    return to.string();
+}
+
 bool Settings::Save() {
+    if (kept) {
+        if (!keptReported) log.Error("settings not saved: " + path + " could not be read at start and is kept as it is");
+        keptReported = true;
+        return false;
+    }
     nlohmann::json j = nlohmann::json::object();
     for (auto& [k, v] : values) j[k] = v;
     std::string error;
@@ -65,7 +93,13 @@ bool Settings::Save() {
         log.Error("settings not saved: " + error);
         return false;
     }
-    if (!WriteFileAtomic(path, j.dump(2) + "\n", error)) {
+    std::string target = WriteTarget();
+    if (target.empty()) {
+        log.Error("settings not saved: " + path + " is a link to something other than a regular file in " +
+                  (parent.empty() ? std::string(".") : parent.string()));
+        return false;
+    }
+    if (!WriteFileAtomic(target, j.dump(2) + "\n", error)) {
         log.Error("settings not saved: " + error);
         return false;
     }

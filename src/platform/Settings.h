@@ -11,6 +11,8 @@ class Settings {
 public:
     // Reads the file at path; a missing file is empty, a corrupt one is set aside and logged.
     // A reader that only looks (setAsideCorrupt false) leaves a corrupt file where it is.
+    // A file that is there but cannot be read is kept as it is: the run plays from memory and
+    // never saves over it.
     Settings(std::string path, Log& log, bool setAsideCorrupt = true);
 
     int GetInt(const std::string& key, int defaultValue) const;
@@ -22,11 +24,19 @@ public:
     // Drops what is in memory and reads the file again.
     void Reload();
     const std::string& Path() const { return path; }
+    // True when the file could not be read, so this run will not write it.
+    bool Kept() const { return kept; }
+    const std::map<std::string, int>& Values() const { return values; }
 
 private:
+    // Where a save goes: path, or the file a link at path names; empty when that is refused.
+    std::string WriteTarget() const;
+
     std::string path;
     Log& log;
     bool setAsideCorrupt;
+    bool kept = false;
+    bool keptReported = false;
     std::map<std::string, int> values;
 };
 

@@ -56,10 +56,7 @@ const char* ShareResultName(ShareResult result) {
 std::string CopyWithoutOverwrite(const std::string& from, const std::string& folder, const std::string& stem,
                                  std::string& error) {
     std::string bytes;
-    if (!ReadFile(from, bytes)) {
-        error = "cannot read " + from;
-        return {};
-    }
+    if (!ReadFile(from, FileCap::Image, bytes, error)) return {};
     if (!EnsureDirectory(folder, error)) return {};
     std::string extension = std::filesystem::path(from).extension().string();
     for (int n = 1; n < 1000; ++n) {

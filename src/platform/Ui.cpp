@@ -4,6 +4,7 @@
 
 #include "Engine.h"
 #include "Loader.h"
+#include "Log.h"
 
 namespace qm {
 
@@ -38,6 +39,20 @@ void Text::Describe(Describer<Text>& d) {
     DescribeGraphic(d);
     d.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("align", &Text::align)
      .Field("valign", &Text::valign).Field("bold", &Text::bold);
+}
+
+std::string Text::Clipped(const std::string& s) {
+    if (s.size() <= kMaxLength) return s;
+    size_t cut = kMaxLength;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    return s.substr(0, cut);
+}
+
+void Text::Awake() {
+    if (text.size() <= kMaxLength) return;
+    Host().Logger().Error("scene " + Host().ActiveSceneName() + ": label '" + Owner().Name() + "' has " +
+                          std::to_string(text.size()) + " bytes of text; cut to " + std::to_string(kMaxLength));
+    text = Clipped(text);
 }
 
 void Button::Describe(Describer<Button>& d) { d.Field("onClick", &Button::onClick); }

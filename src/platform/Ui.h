@@ -56,6 +56,13 @@ public:
     bool bold = false;
     Text() { raycastTarget = false; }  // labels never swallow taps meant for their button
     static void Describe(Describer<Text>& d);
+
+    // Longer than any label needs; scene text past it is cut at load (and reported), text set
+    // later is drawn only this far.
+    static constexpr size_t kMaxLength = 2000;
+    // text, cut to kMaxLength bytes on a whole character.
+    static std::string Clipped(const std::string& text);
+    void Awake() override;
 };
 
 // One button-bound call: a handler of the first component of a type on a target object.

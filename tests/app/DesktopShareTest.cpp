@@ -39,7 +39,7 @@ TEST(DesktopShare, OpenRunsTheViewerWithThePath) {
         usleep(10000);
     }
     std::string seen;
-    ReadFile(log.string(), seen);
+    ReadFile(log.string(), FileCap::Config, seen, error);
     EXPECT_EQ(seen, "[" + file.string() + "]\n");
 }
 

@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +10,7 @@
 
 #include "app/Driver.h"
 #include "app/Game.h"
+#include "platform/Files.h"
 #include "platform/Ui.h"
 #include "support/TempFolder.h"
 
@@ -160,7 +164,7 @@ TEST_F(DriverTest, LinesThatCannotRunAreReported) {
         {"wait soon\nexpect scene Title\n", "line 1: wait soon: 'soon' is not a number (expected wait SECONDS)", "0 passed, 0 failed", 2},
         {"tap 10 20 30\n", "line 1: tap 10 20 30: expected tap REF | tap X Y", "0 passed, 0 failed", 2},
         {"swipe 10 20\n", "line 1: swipe 10 20: expected swipe DX | swipe X Y DX", "0 passed, 0 failed", 2},
-        {"key enter\n", "unknown key 'enter'", "0 passed, 0 failed", 2},
+        {"key f5\n", "unknown key 'f5'", "0 passed, 0 failed", 2},
         {"scene Nowhere\nexpect scene Title\n", "line 1: scene Nowhere: there is no scene 'Nowhere'", "0 passed, 0 failed", 2},
         {"tap \"name:TapMe\n", "unterminated quoted text", "0 passed, 0 failed", 2},
         // A finger that finds nothing to touch: reported, not performed, the run goes on.
@@ -192,9 +196,20 @@ TEST_F(DriverTest, LinesThatCannotRunAreReported) {
 }
 
 TEST_F(DriverTest, AnUnreadableScriptFailsTheRun) {
-    std::ostringstream out;
-    EXPECT_EQ(RunScript(Launch(), (dir / "absent.play").string(), out), 2);
-    EXPECT_NE(out.str().find("cannot read script"), std::string::npos) << out.str();
+    fs::create_directory(dir / "folder.play");
+    ASSERT_EQ(::mkfifo((dir / "pipe.play").c_str(), 0644), 0);
+    std::ofstream(dir / "huge.play") << std::string(FileCap::Script + 1, '#');
+    struct Case {
+        const char* name;
+        const char* why;
+    } cases[] = {{"absent.play", "No such file"}, {"folder.play", "a folder"}, {"pipe.play", "a FIFO"}, {"huge.play", "4194305 bytes, more than"}};
+    for (auto& c : cases) {
+        std::ostringstream out;
+        std::string file = (dir / c.name).string();
+        EXPECT_EQ(RunScript(Launch(), file, out), 2) << c.name;
+        EXPECT_NE(out.str().find("cannot read script " + file + ": " + c.why), std::string::npos) << out.str();
+        game.reset();
+    }
 }
 
 TEST_F(DriverTest, TapsReachOnlyTheFrontElement) {
@@ -327,7 +342,9 @@ TEST_F(DriverTest, CommandsRunTheFramesTheyNeed) {
         {"tap name:TapMe", 2},     {"press name:Pad", 1},   {"drag name:Pad 40 0", 12}, {"rub name:Pad 5", 7},
         {"swipe 100", 12},         {"swipe 10 20 -30", 12}, {"wait 0.5", 30},        {"wait 0.01", 1},           {"wait 0", 0},
         {"wait 1", 60},            {"frames 3", 3},         {"key escape", 1},          {"seed 7", 0},
-        {"setting MaxLevel 2", 0}, {"expect scene Title", 0},
+        {"setting MaxLevel 2", 0}, {"expect scene Title", 0}, {"key tab", 1}, {"settings clear", 0},
+        // What --record writes is input for the next frame only.
+        {"input down 540 960", 0}, {"input key tab", 0},
     };
     Play("");  // a script first runs the frame in which the title starts
     EXPECT_EQ(game->GameEngine().FrameCount(), 1);

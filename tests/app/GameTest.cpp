@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -47,7 +49,7 @@ protected:
         std::string file = (root / "shot.png").string(), error, bytes;
         EXPECT_TRUE(game.SaveScreenshot(file, error)) << error;
         RgbImage image;
-        EXPECT_TRUE(ReadFile(file, bytes));
+        EXPECT_TRUE(ReadFile(file, FileCap::Image, bytes, error));
         EXPECT_TRUE(DecodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()), image, error)) << error;
         return image;
     }
@@ -95,6 +97,18 @@ TEST_F(GameTest, CaptureFollowsChangesAndRestartStartsAfresh) {
     EXPECT_EQ(At(Shot(game), 100, 100), kBlue);
 }
 
+TEST_F(GameTest, ASpriteFarLargerThanTheScreenIsDrawnCutToIt) {
+    Game game(Options(540, 960));
+    game.Step(1.0 / 60);
+    GameObject* corner = game.GameEngine().Find("Corner");
+    corner->rect.sizeDelta = {100000, 100000};  // 40 GB had it been scaled whole
+    corner->rect.localRotation = 30;
+    corner->rect.localScale = {-1, 1, 1};
+    game.Step(1.0 / 60);
+    RgbImage image = Shot(game);
+    for (auto [x, y] : {std::pair{0, 0}, {539, 0}, {0, 959}, {539, 959}, {270, 480}}) EXPECT_EQ(At(image, x, y), kBlue) << x << "," << y;
+}
+
 TEST_F(GameTest, F12SavesNumberedScreenshotsWithoutReplacingAny) {
     Write("data/screenshot-001.png", "an earlier one");
     Game game(Options(540, 960));
@@ -106,18 +120,60 @@ TEST_F(GameTest, F12SavesNumberedScreenshotsWithoutReplacingAny) {
         SDL_PushEvent(&e);
         game.Step(1.0 / 60);
     }
-    std::string kept;
-    ASSERT_TRUE(ReadFile((root / "data/screenshot-001.png").string(), kept));
+    std::string kept, error;
+    ASSERT_TRUE(ReadFile((root / "data/screenshot-001.png").string(), FileCap::Image, kept, error));
     EXPECT_EQ(kept, "an earlier one");
     for (const char* name : {"screenshot-002.png", "screenshot-003.png"}) {
         std::string bytes, error;
         RgbImage image;
-        ASSERT_TRUE(ReadFile((root / "data" / name).string(), bytes)) << name;
+        ASSERT_TRUE(ReadFile((root / "data" / name).string(), FileCap::Image, bytes, error)) << name;
         ASSERT_TRUE(DecodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()), image, error)) << error;
         EXPECT_EQ(image.width, 540);
         EXPECT_EQ(At(image, 400, 700), kRed);
     }
     EXPECT_FALSE(fs::exists(root / "data/screenshot-004.png"));
+}
+
+TEST_F(GameTest, ScreenshotsGoOnlyToRegularFilesOrNewNames) {
+    Write("outside/victim", "theirs");
+    Write("shots/old.png", "an old one");
+    fs::create_directories(root / "shots/folder.png");
+    ASSERT_EQ(::mkfifo((root / "shots/pipe.png").c_str(), 0644), 0);
+    fs::create_symlink("/dev/null", root / "shots/null.png");
+    fs::create_symlink(root / "outside/victim", root / "shots/link.png");
+    Game game(Options(54, 96));
+    game.Step(1.0 / 60);
+    struct Case {
+        const char* name;
+        bool saved;
+    } cases[] = {{"new.png", true}, {"old.png", true}, {"folder.png", false}, {"pipe.png", false}, {"null.png", false}, {"link.png", false}};
+    for (auto& c : cases) {
+        std::string file = (root / "shots" / c.name).string(), error;
+        EXPECT_EQ(game.SaveScreenshot(file, error), c.saved) << c.name << ": " << error;
+        if (!c.saved) {
+            EXPECT_NE(error.find(file + ": "), std::string::npos) << error;
+        }
+    }
+    std::string bytes, error;
+    ASSERT_TRUE(ReadFile((root / "shots/old.png").string(), FileCap::Image, bytes, error));
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    ASSERT_TRUE(ReadFile((root / "outside/victim").string(), FileCap::Image, bytes, error));
+    EXPECT_EQ(bytes, "theirs");
+    EXPECT_TRUE(fs::is_fifo(root / "shots/pipe.png"));
+    EXPECT_TRUE(fs::is_symlink(root / "shots/null.png"));
+
+    // F12 steps past a name that is taken by a link and never writes through it.
+    fs::create_directories(root / "data");
+    fs::create_symlink(root / "outside/victim", root / "data/screenshot-001.png");
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F12;
+    SDL_PushEvent(&e);
+    game.Step(1.0 / 60);
+    EXPECT_TRUE(fs::is_symlink(root / "data/screenshot-001.png"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(root / "data/screenshot-002.png")));
+    ASSERT_TRUE(ReadFile((root / "outside/victim").string(), FileCap::Image, bytes, error));
+    EXPECT_EQ(bytes, "theirs");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -6,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -79,6 +81,26 @@ TEST_F(ProgramTest, ScriptDecidesTheExitStatus) {
     std::ofstream(dir / "fail.play") << "expect scene Nowhere\n";
     EXPECT_EQ(RunGame("--headless --data-dir data --script pass.play", dir).status, 0);
     EXPECT_NE(RunGame("--headless --data-dir data --script fail.play", dir).status, 0);
+    Result folderScript = RunGame("--headless --data-dir data --script assets", dir);  // nothing to read: not a pass
+    EXPECT_EQ(folderScript.status, 2);
+    EXPECT_NE(folderScript.output.find("cannot read script assets: a folder"), std::string::npos) << folderScript.output;
+}
+
+// A recording goes only to a regular file or a new name: a planted link is not written
+// through, and a FIFO does not hold the start up waiting for a reader.
+TEST_F(ProgramTest, RecordsOnlyToARegularFileOrANewName) {
+    std::ofstream(dir / "kept.txt") << "kept";
+    fs::create_symlink(dir / "kept.txt", dir / "link.play");
+    ASSERT_EQ(mkfifo((dir / "fifo.play").c_str(), 0600), 0);
+    for (const char* refused : {"link.play", "fifo.play", "."}) {
+        Result r = RunGame(std::string("--headless --data-dir data --record ") + refused, dir);
+        EXPECT_EQ(r.status, 1) << refused << "\n" << r.output;
+        EXPECT_NE(r.output.find("not a regular file"), std::string::npos) << refused << "\n" << r.output;
+    }
+    std::ifstream in(dir / "kept.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+    EXPECT_EQ(RunGame("--headless --data-dir data --record new.play", dir).status, 0);
+    EXPECT_TRUE(fs::is_regular_file(dir / "new.play"));
 }
 
 TEST(CommandLineTest, ReadsEveryOptionAndRefusesBadValues) {

@@ -71,6 +71,7 @@ struct NextCase {
     std::optional<int> maxLevelBefore;  // nullopt: never stored
     const char* sceneAfter;
     std::optional<int> maxLevelAfter;   // as read back from storage
+    std::optional<int> lastSolvedAfter = std::nullopt;
 };
 void PrintTo(const NextCase& c, std::ostream* os) { *os << c.scene; }
 
@@ -93,6 +94,7 @@ TEST_P(NextButton, UnlocksOnDiskThenLoads) {
     game.First<Win>()->ButtonNextOnClick();
     // The load is still pending here: what storage holds now is what a crash would keep.
     EXPECT_EQ(game.Stored("MaxLevel"), c.maxLevelAfter);
+    EXPECT_EQ(game.Stored("LastLevelSolved"), c.lastSolvedAfter);
     game->Frame(1 / 60.);
     EXPECT_EQ(game->ActiveSceneName(), c.sceneAfter);
 }
@@ -101,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Road, NextButton, testing::Values(
     NextCase{"Level1", std::nullopt, "Level2", 2},
     NextCase{"Level5", 12, "Level6", 12},
     NextCase{"Level19", 3, "Level20", 20},
-    NextCase{"Level20", std::nullopt, "Menu", std::nullopt},  // the last level unlocks nothing
+    NextCase{"Level20", std::nullopt, "Menu", std::nullopt, 1},  // the last level unlocks nothing; its own key marks it won
     NextCase{"Level", std::nullopt, "Level1", std::nullopt},  // no number counts as level 0
     NextCase{"LevelX", 4, "Level1", 4},
     NextCase{"Lev", std::nullopt, "Lev", std::nullopt}));     // not a level: nothing happens

@@ -12,8 +12,8 @@ namespace qm::test {
 namespace {
 
 std::string Read(const fs::path& p) {
-    std::string s;
-    ReadFile(p.string(), s);
+    std::string s, error;
+    ReadFile(p.string(), FileCap::Image, s, error);
     return s;
 }
 
@@ -99,13 +99,16 @@ TEST_F(Share, CapturesAfterTheMenuHasGoneInTheSameFrame) {
     EXPECT_TRUE(Sheet().Open());
 }
 
-// Each share writes the picture again and opens its own request; a rotated screen gives a
-// picture of its new size. A share started while the sheet is still open replaces it, and the
+// Each share writes the picture again (sweeping away the temp file of a run killed while
+// writing it) and opens its own request; a rotated screen gives a picture of its new size. A share started while the sheet is still open replaces it, and the
 // replaced request ends as not shared.
 TEST_F(Share, SharingTwiceReplacesFileAndRequest) {
     Launch();
+    fs::create_directories(dir / "cache");
+    std::ofstream(dir / "cache" / ".shared img.png.tmp-k1LLed") << "torn";
     ShareFromMenu();
     EXPECT_EQ(Read(Shared()), "PNG 1080x1920 " + std::to_string(1080 * 1920 * 3));
+    EXPECT_FALSE(fs::exists(dir / "cache" / ".shared img.png.tmp-k1LLed"));
     Tap("Cancel");
     Frames();
     EXPECT_EQ(CountLines("Share result: NotShared, selected app: "), 1);

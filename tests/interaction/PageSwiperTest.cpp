@@ -2,12 +2,17 @@
 // never shows, its indicators, and which swipes it never hears of. Played through the event
 // system on the three-page fixture room with the game's own indicator templates.
 
+#include <filesystem>
+#include <set>
+
 #include "SwiperFixture.h"
 
 namespace qm::test {
 namespace {
 
 constexpr float kDt = 1 / 60.f;
+// The middle of the 1080 × 1920 screen, in pixels.
+constexpr Vec2 kMiddle{540, 960};
 
 float SmoothStep(float t) {
     float s = std::clamp(t, 0.f, 1.f);
@@ -49,6 +54,8 @@ TEST_F(PageSwiperTest, TheThresholdIsATenthOfTheScreenWidthFromWhereTheFingerWen
         {"1080 px: 109 right goes back a page", 1080, 1920, 1, 109, 1, 0},
         {"1439 px: 143 (1439 / 10, truncated) springs back", 1439, 2558, 0, -143, 12, 0},
         {"1439 px: 144 turns the page", 1439, 2558, 0, -144, 12, 1},
+        // Truncated, not 143.9: a finger that stops between the two turns the page.
+        {"1439 px: 143.5 turns the page", 1439, 2558, 0, -143.5f, 12, 1},
         {"540 px: 54 springs back", 540, 960, 0, -54, 12, 0},
         {"540 px: 55 turns the page", 540, 960, 0, -55, 12, 1},
     };
@@ -56,7 +63,7 @@ TEST_F(PageSwiperTest, TheThresholdIsATenthOfTheScreenWidthFromWhereTheFingerWen
         SCOPED_TRACE(r.what);
         heard.clear();
         BootOnPage(r.startPage, "", r.width, r.height);
-        SwipePx(r.width / 2.f, r.height / 2.f, r.dxPx, r.stepPx);
+        SwipePx({r.width / 2.f, r.height / 2.f}, r.dxPx, r.stepPx);
         EXPECT_EQ(Swiper().page, r.page);
         // The indicator follows as the finger lifts, while the strip is still on its way.
         EXPECT_TRUE(Indicator(r.page)->ActiveSelf());
@@ -89,16 +96,15 @@ TEST_F(PageSwiperTest, ASettleEasesOntoThePageAndReportsOneFrameAfterArriving) {
         BootOnPage(0);
         if (r.dx == 0) {
             // Out and back to the press point: a drag, but no travel.
-            engine->Pointer(PointerAction::Down, 540, 960);
-            Frames();
+            Press(kMiddle);
+            Vec2 at = kMiddle;
             for (float x : {520.f, 480.f, 520.f, 540.f}) {
-                engine->Pointer(PointerAction::Move, x, 960);
-                Frames();
+                MoveTo(at, {x, kMiddle.y}, 1);
+                at = {x, kMiddle.y};
             }
-            engine->Pointer(PointerAction::Up, 540, 960);
-            Frames();
+            Release(kMiddle);
         } else {
-            SwipePx(540, 960, r.dx);
+            SwipePx(kMiddle, r.dx);
         }
         const float start = r.dx;  // the strip followed the finger exactly (scale 1)
         const float end = r.page * -1080.f;
@@ -133,18 +139,21 @@ TEST_F(PageSwiperTest, SwipesPastTheEndsOrBelowMinPageStartNothingAndReportNothi
         float dx;
         float lowest, highest;  // the strip's x during the drag
         float leftAt;
+        int width = 1080, height = 1920;
     } rows[] = {
         {"right on page 0: held at x = 0", 0, "", 300, 0, 0, 0},
         {"left on the last page: held there", 2, "", -300, -2160, -2160, -2160},
         {"right below minPage: dragged, then left where it was let go", 1, R"(, "minPage": 1)", 300, -1068, -780, -780},
+        // Half the pixels on a half-size screen: the strip follows in canvas units.
+        {"the same at 540 px", 1, R"(, "minPage": 1)", 150, -1056, -780, -780, 540, 960},
     };
     for (auto& r : rows) {
         SCOPED_TRACE(r.what);
         heard.clear();
-        BootOnPage(r.startPage, r.more);
+        BootOnPage(r.startPage, r.more, r.width, r.height);
         float lowest = 1e9, highest = -1e9;
         bool yStayed = true;
-        SwipePx(540, 960, r.dx, 12, [&] {
+        SwipePx({r.width / 2.f, r.height / 2.f}, r.dx, 12, [&] {
             lowest = std::min(lowest, StripX());
             highest = std::max(highest, StripX());
             yStayed = yStayed && Strip().AnchoredPosition().y == 0;
@@ -163,11 +172,11 @@ TEST_F(PageSwiperTest, SwipesPastTheEndsOrBelowMinPageStartNothingAndReportNothi
 
 TEST_F(PageSwiperTest, ASwipeDuringASettleMovesTheStripTooAndEachSettleReportsThePageAtItsEnd) {
     BootOnPage(0);
-    SwipePx(540, 960, -300);
+    SwipePx(kMiddle, -300);
     Frames(3);
     // A quick one, over before the first settle is: both write the strip on every frame until
     // each is done, and the later one ends last.
-    SwipePx(540, 960, -300, 100);
+    SwipePx(kMiddle, -300, 100);
     EXPECT_EQ(Swiper().page, 2);
     EXPECT_TRUE(Indicator(2)->ActiveSelf());
     Settle();
@@ -175,6 +184,31 @@ TEST_F(PageSwiperTest, ASwipeDuringASettleMovesTheStripTooAndEachSettleReportsTh
     EXPECT_EQ(heard[0].page, 2);
     EXPECT_EQ(heard[1].page, 2);
     EXPECT_LT(heard[0].frame, heard[1].frame);
+    EXPECT_EQ(Strip().AnchoredPosition(), (Vec2{-2160, 0}));
+    engine.reset();
+
+    // A slow one that outlasts the settle: the settle writes the strip on each of its frames,
+    // after the finger's move of that frame; once it has arrived, the finger takes the strip
+    // on from the page.
+    heard.clear();
+    BootOnPage(0);
+    SwipePx(kMiddle, -300);
+    Frames(2);
+    int movesAfterArrival = 0, moves = 0;
+    float stripBeforeRelease = 0;
+    SwipePx(kMiddle, -120, 6, [&] {
+        ++moves;
+        movesAfterArrival += !heard.empty();
+        stripBeforeRelease = StripX();
+    });
+    EXPECT_GT(movesAfterArrival, 0);
+    EXPECT_LT(movesAfterArrival, moves);
+    EXPECT_FLOAT_EQ(stripBeforeRelease, -1080 - 6.f * movesAfterArrival);
+    EXPECT_EQ(Swiper().page, 2);
+    Settle();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].page, 1);
+    EXPECT_EQ(heard[1].page, 2);
     EXPECT_EQ(Strip().AnchoredPosition(), (Vec2{-2160, 0}));
 }
 
@@ -193,23 +227,29 @@ TEST_F(PageSwiperTest, MaxPageChoosesTheIndicatorSetAndOtherValuesGetNone) {
         SCOPED_TRACE(r.fields);
         Boot(SwiperRoom(r.fields));
         std::vector<std::string> shown, hidden;
+        std::set<std::string> sprites;  // each indicator its own picture
         for (auto& c : Named("MainCanvas")->Children()) {
             if (c->Name().rfind("Page", 0) != 0) continue;
             (c->ActiveSelf() ? shown : hidden).push_back(c->Name());
             EXPECT_EQ(c->LocalPosition(), (Vec3{0, -700, 0}));
             EXPECT_EQ(c->LocalScale(), (Vec3{1, 1, 1}));
+            Image* image = c->Get<Image>();
+            ASSERT_TRUE(image) << c->Name();
             // Swipes that start over the indicator still reach the strip.
-            EXPECT_FALSE(c->Get<Image>()->raycastTarget);
+            EXPECT_FALSE(image->raycastTarget);
+            EXPECT_TRUE(std::filesystem::is_regular_file(engine->AssetPath("art/" + image->sprite))) << image->sprite;
+            sprites.insert(image->sprite);
         }
         EXPECT_EQ(shown, r.shown);
         EXPECT_EQ(hidden, r.hidden);
+        EXPECT_EQ(sprites.size(), shown.size() + hidden.size());
         engine.reset();
     }
 
     // Without indicators the strip still swipes, settles and reports.
     Boot(SwiperRoom(R"("maxPage": 3)"));
     for (int i = 0; i < 3; ++i) {
-        SwipePx(540, 960, -200);
+        SwipePx(kMiddle, -200);
         Settle();
     }
     EXPECT_EQ(Strip().AnchoredPosition(), (Vec2{-3240, 0}));
@@ -221,12 +261,12 @@ TEST_F(PageSwiperTest, WithoutAMainCanvasThereAreNoIndicatorsAndTheStripStillSet
     Boot(SwiperRoom(R"("maxPage": 1)", "Room"));
     EXPECT_FALSE(Swiper().Page1of2);
     EXPECT_FALSE(Named("Page1of2(Clone)"));
-    SwipePx(540, 960, -300);
+    SwipePx(kMiddle, -300);
     EXPECT_EQ(Swiper().page, 1);
     Settle();
     EXPECT_EQ(Strip().AnchoredPosition(), (Vec2{-1080, 0}));
     ASSERT_EQ(heard.size(), 1u);
-    EXPECT_FALSE(engine->Logger().Contains("failed"));
+    EXPECT_FALSE(Logged("failed"));
 }
 
 // Where the finger goes down decides who hears the drag: the strip hears only drags that start
@@ -269,7 +309,7 @@ TEST_F(PageSwiperTest, OnlyDragsThatStartOnPlainPageContentMoveTheStrip) {
 
     // A plain tap on the button still clicks it, and moves nothing.
     Boot(SwiperRoom());
-    Tap({-250, 500});
+    Tap(*Named("Button"));
     Settle();
     EXPECT_EQ(Named("Rules")->Get<ClickCounter>()->clicks, 1);
     EXPECT_EQ(StripX(), 0);

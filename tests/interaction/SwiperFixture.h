@@ -94,24 +94,24 @@ protected:
     PageSwiper& Swiper() const { return *Strip().Get<PageSwiper>(); }
     float StripX() const { return Strip().AnchoredPosition().x; }
 
-    // In viewport pixels (top-left origin, y down): a press, moves of stepPx each frame until
-    // dx is covered, and the release there, each in a frame of its own.
-    // `during` runs after every frame of the drag.
-    void SwipePx(float x, float y, float dx, float stepPx = 12, const std::function<void()>& during = {}) {
-        engine->Pointer(PointerAction::Down, x, y);
-        Frames();
+    // From a point in viewport pixels: a press, moves of stepPx each frame until dx pixels are
+    // covered, and the release there, each in a frame of its own. `during` runs after every
+    // frame of the drag.
+    void SwipePx(Vec2 from, float dx, float stepPx = 12, const std::function<void()>& during = {}) {
+        Press(from);
+        Vec2 at = from;
         float moved = 0, dir = dx < 0 ? -1.f : 1.f;
         while (std::abs(moved) < std::abs(dx)) {
             moved += dir * std::min(stepPx, std::abs(dx) - std::abs(moved));
-            engine->Pointer(PointerAction::Move, x + moved, y);
-            Frames();
+            Vec2 next{from.x + moved, from.y};
+            MoveTo(at, next, 1);
+            at = next;
             if (during) during();
         }
-        engine->Pointer(PointerAction::Up, x + dx, y);
-        Frames();
+        Release({from.x + dx, from.y});
     }
     // From a canvas point of the page in view, by dx canvas units.
-    void Swipe(Vec2 from, float dx) { SwipePx(VX(from.x), VY(from.y), dx * engine->ScaleFactor()); }
+    void Swipe(Vec2 from, float dx) { SwipePx(Pixel(from), dx * engine->ScaleFactor()); }
     // Lets the strip settle and its report arrive.
     void Settle() { Frames(30); }
 

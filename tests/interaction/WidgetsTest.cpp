@@ -48,11 +48,6 @@ protected:
     }
     GameObject& Crate() const { return *Named("Crate"); }
     BodyType CrateBody() const { return Crate().Get<Rigidbody2D>()->Type(); }
-    // Pointer moves in viewport pixels, one frame each.
-    void MovePx(float x, float y) {
-        engine->Pointer(PointerAction::Move, x, y);
-        Frames();
-    }
 };
 
 TEST_F(WidgetsTest, ADraggedObjectFollowsTheFingerInCanvasUnitsAndStopsAtTheFloorLine) {
@@ -61,11 +56,11 @@ TEST_F(WidgetsTest, ADraggedObjectFollowsTheFingerInCanvasUnitsAndStopsAtTheFloo
         BootWidgets(w, h);
         float s = engine->ScaleFactor();
         Vec2 start = Crate().AnchoredPosition();
-        float px = VX(start.x), py = VY(start.y);
-        engine->Pointer(PointerAction::Down, px, py);
-        Frames();
-        // Up and to the right, in steps, then held there for half a second.
-        for (int i = 1; i <= 10; ++i) MovePx(px + 12 * i, py - 60 * i);
+        Vec2 p = Pixel(start);
+        Press(p);
+        // 120 px right and 600 px up the screen in ten steps, then held there for half a second.
+        Vec2 held = p + Vec2{120, -600};
+        MoveTo(p, held);
         Frames(30);
         EXPECT_NEAR(Crate().AnchoredPosition().x, start.x + 120 / s, 1e-3);
         EXPECT_NEAR(Crate().AnchoredPosition().y, start.y + 600 / s, 1e-3);
@@ -73,11 +68,11 @@ TEST_F(WidgetsTest, ADraggedObjectFollowsTheFingerInCanvasUnitsAndStopsAtTheFloo
         EXPECT_EQ(CrateBody(), BodyType::Kinematic);
         EXPECT_FALSE(Crate().Get<CanvasGroup>()->blocksRaycasts);
         // Far down and further right: held on the floor line, still following sideways.
-        MovePx(px + 300, py + 2000);
+        Vec2 low = p + Vec2{300, 2000};
+        MoveTo(held, low, 1);
         EXPECT_NEAR(Crate().AnchoredPosition().x, start.x + 300 / s, 1e-3);
         EXPECT_EQ(Crate().AnchoredPosition().y, Dragable::kFloor);
-        engine->Pointer(PointerAction::Up, px + 300, py + 2000);
-        Frames();
+        Release(low);
         EXPECT_EQ(CrateBody(), BodyType::Dynamic);
         EXPECT_TRUE(Crate().Get<CanvasGroup>()->blocksRaycasts);
         engine.reset();
@@ -87,14 +82,13 @@ TEST_F(WidgetsTest, ADraggedObjectFollowsTheFingerInCanvasUnitsAndStopsAtTheFloo
 TEST_F(WidgetsTest, LetGoInMidAirTheObjectFallsAtOnceFromWhereTheFingerLeftIt) {
     BootWidgets();
     float rest = Crate().AnchoredPosition().y;
-    float px = VX(250), py = VY(rest);
-    engine->Pointer(PointerAction::Down, px, py);
-    Frames();
-    for (int i = 1; i <= 10; ++i) MovePx(px, py - 60 * i);
+    Vec2 p = Pixel({250, rest});
+    Press(p);
+    MoveTo(p, p + Vec2{0, -600});
     // The last move and the release in one frame, as a quick finger gives them: physics takes
     // the object from where the finger left it, not from where it stood at the last step.
-    engine->Pointer(PointerAction::Move, px, py - 700);
-    engine->Pointer(PointerAction::Up, px, py - 700);
+    engine->Pointer(PointerAction::Move, p.x, p.y - 700);
+    engine->Pointer(PointerAction::Up, p.x, p.y - 700);
     Frames();
     EXPECT_EQ(CrateBody(), BodyType::Dynamic);
     float released = rest + 700;
@@ -111,18 +105,16 @@ TEST_F(WidgetsTest, AnObjectWithoutABodyIsDraggedAndStaysWhereItIsLetGoWithOneLo
     BootWidgets();
     GameObject& pebble = *Named("Pebble");
     for (float dy : {-200.f, 300.f}) {
-        Vec2 from = pebble.AnchoredPosition();
-        Press(from);
-        MoveTo(from, {from.x + 100, from.y + dy});
-        ReleaseAt({from.x + 100, from.y + dy});
+        Vec2 from = pebble.AnchoredPosition(), to{from.x + 100, from.y + dy};
+        Press(Pixel(from));
+        MoveTo(Pixel(from), Pixel(to));
+        Release(Pixel(to));
         Frames(60);
-        EXPECT_EQ(pebble.AnchoredPosition(), (Vec2{from.x + 100, from.y + dy}));
+        EXPECT_EQ(pebble.AnchoredPosition(), to);
         EXPECT_TRUE(pebble.Get<CanvasGroup>()->blocksRaycasts);
     }
-    int lines = 0;
-    for (auto& l : engine->Logger().Tail()) lines += l.find("Rigidbody2D") != std::string::npos;
-    EXPECT_EQ(lines, 1);
-    EXPECT_TRUE(engine->Logger().Contains("'Pebble'"));
+    EXPECT_EQ(CountLines("Rigidbody2D"), 1);
+    EXPECT_TRUE(Logged("'Pebble'"));
 }
 
 // Each acts on the press itself; the finger then lifts somewhere else.
@@ -144,12 +136,20 @@ TEST_F(WidgetsTest, PressWidgetsActOnThePressAlone) {
         SCOPED_TRACE(r.what);
         BootWidgets();
         for (int i = 0; i < r.presses; ++i) {
-            Press(r.at);
-            ReleaseAt({0, 700});
-            Frames();
+            if (i > 0) {
+                Release(Pixel({0, 700}));
+                Frames();
+            }
+            Press(Pixel(r.at));
         }
-        for (auto& n : r.active) EXPECT_TRUE(Named(n)->ActiveInScene()) << n;
-        for (auto& n : r.inactive) EXPECT_FALSE(Named(n)->ActiveInScene()) << n;
+        auto check = [&](const char* when) {
+            for (auto& n : r.active) EXPECT_TRUE(Named(n)->ActiveInScene()) << n << ", " << when;
+            for (auto& n : r.inactive) EXPECT_FALSE(Named(n)->ActiveInScene()) << n << ", " << when;
+        };
+        check("with the finger still down");
+        Release(Pixel({0, 700}));
+        Frames();
+        check("after it lifted elsewhere");
         engine.reset();
     }
 }

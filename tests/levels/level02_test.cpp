@@ -7,28 +7,16 @@
 
 #include "interaction/DragDrop.h"
 #include "platform/Animation.h"
-#include "support/GameTypes.h"
+#include "RoomTest.h"
 
 namespace qm::test {
 namespace {
 
-// The real Level2 scene on the game's own assets.
-class Level2Test : public HarnessTest {
+class Level2Test : public RoomTest {
 protected:
-    void SetUp() override { RegisterGame(registry); }
-    void Boot(int width = 1080, int height = 1920) {
-        Harness::Boot("Level2", {.width = width, .height = height, .assetsDir = QM_SOURCE_DIR "/assets"});
-    }
-
-    FieldValue Field(const std::string& name) const { return Harness::Field("Level2", name); }
-    GameObject* Object(const std::string& field) const { return std::get<GameObject*>(Field(field)); }
-    void Call(const std::string& handler) { Harness::Call("Level2", handler); }
+    Level2Test() : RoomTest("Level2") {}
     // The three things the meat changes, as "Meat3 DogHide Dog" active flags.
-    std::string Room() const {
-        std::string out;
-        for (const char* f : {"Meat3", "DogHide", "Dog"}) out += Object(f)->ActiveSelf() ? '1' : '0';
-        return out;
-    }
+    std::string Room() const { return Flags({"Meat3", "DogHide", "Dog"}); }
 };
 
 TEST_F(Level2Test, OnlyTheMeatOnTheDropTargetBringsTheDogOut) {
@@ -81,12 +69,12 @@ TEST_F(Level2Test, ThePhotoIgnoresTapsFor0_6SecondsThenRestarts) {
     Boot();
     auto* photo = Object("GameObjectPhoto")->Get<Animator>();
     Call("PhotoOnClick");
-    EXPECT_EQ(std::get<bool>(Field("flag")), true);
+    EXPECT_EQ(Flag("flag"), true);
     Frames(30);
     Call("PhotoOnClick");
     EXPECT_EQ(photo->PlayCount("PhotoAnimation"), 1);
     Frames(6);  // 0.6 s after the accepted tap
-    EXPECT_EQ(std::get<bool>(Field("flag")), false);
+    EXPECT_EQ(Flag("flag"), false);
     Call("PhotoOnClick");
     EXPECT_EQ(photo->PlayCount("PhotoAnimation"), 2);
     EXPECT_EQ(photo->NormalizedTime(), 0);

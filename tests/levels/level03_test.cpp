@@ -2,19 +2,15 @@
 // room whatever the scene was authored to show.
 
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "app/Registries.h"
-#include "platform/Engine.h"
-#include "platform/Registry.h"
+#include "RoomTest.h"
 #include "platform/Ui.h"
-#include "support/TempFolder.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
 
 std::string RealScene() {
@@ -28,34 +24,18 @@ void ReplaceAll(std::string& s, const std::string& from, const std::string& to) 
     for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
 }
 
-class Level3Test : public ::testing::Test {
+// The room as written into the harness's own folder, beside the game's templates and art, so a
+// test can change what the scene shows at start.
+class Level3Test : public RoomTest {
 protected:
-    void SetUp() override { RegisterAll(registry); }
-    void TearDown() override { engine.reset(); }
+    Level3Test() : RoomTest("Level3", {"Prefabs", "art"}) {}
     void Boot(const std::string& scene = RealScene()) {
-        folder.Write("scenes/Level3.json", scene);
-        engine = std::make_unique<Engine>(folder.Config("Level3"), registry);
-        engine->Logger().sink = [](LogLevel, const std::string&) {};
-        engine->Boot();
-        engine->Frame(1 / 60.);
+        WriteScene("Level3", scene);
+        Harness::Boot("Level3");
     }
 
-    Component* Level() const { return engine->Find("Level")->GetByTypeName("Level3"); }
-    FieldValue Field(const std::string& name) const { return registry.Find("Level3")->Field(name)->get(Level()); }
-    GameObject* Object(const std::string& field) const { return std::get<GameObject*>(Field(field)); }
     Text& Display(int n) const { return *Object("text" + std::to_string(n))->Get<Text>(); }
-    void Call(const std::string& handler) { registry.Find("Level3")->Handler(handler)->call(Level(), {}); }
-    // Active flags, in this order, as a string of 0 and 1.
-    std::string Flags(std::initializer_list<const char*> fields) const {
-        std::string out;
-        for (const char* f : fields) out += Object(f)->ActiveSelf() ? '1' : '0';
-        return out;
-    }
     std::string Lock() const { return Flags({"Locker", "LockerUnlock", "Button5"}); }
-
-    test::TempFolder folder{"Prefabs", "art"};
-    Registry registry;
-    std::unique_ptr<Engine> engine;
 };
 
 TEST_F(Level3Test, OnlyTheExactTextsOfTheCodeUnlock) {
@@ -79,7 +59,7 @@ TEST_F(Level3Test, OnlyTheExactTextsOfTheCodeUnlock) {
         EXPECT_EQ(Lock(), r.unlocked ? "011" : "100");
     }
     // The wheel values played no part: they are all still 0.
-    for (const char* f : {"a", "b", "c", "d"}) EXPECT_EQ(std::get<long long>(Field(f)), 0) << f;
+    for (const char* f : {"a", "b", "c", "d"}) EXPECT_EQ(Int(f), 0) << f;
 }
 
 TEST_F(Level3Test, StartUpSetsTheRoomAndTheWheelsStartAt0WhateverTheSceneShows) {
@@ -95,10 +75,10 @@ TEST_F(Level3Test, StartUpSetsTheRoomAndTheWheelsStartAt0WhateverTheSceneShows) 
 
     Call("Button2Click");
     EXPECT_EQ(Display(2).text, "1");
-    EXPECT_EQ(std::get<long long>(Field("b")), 1);
+    EXPECT_EQ(Int("b"), 1);
     for (int i = 0; i < 9; ++i) Call("Button2Click");
     EXPECT_EQ(Display(2).text, "0");
-    EXPECT_EQ(std::get<long long>(Field("b")), 0);
+    EXPECT_EQ(Int("b"), 0);
 }
 
 TEST_F(Level3Test, OpeningHidesEveryButtonAndShowsTheDog) {
@@ -111,4 +91,4 @@ TEST_F(Level3Test, OpeningHidesEveryButtonAndShowsTheDog) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

@@ -1,65 +1,26 @@
 // Level 5, the study: the bookcase's slide (canvas scale, the two stops, the log line of every
 // move) on the real scene, and the room played by finger on a half-size screen.
 
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "app/Registries.h"
-#include "platform/Engine.h"
-#include "platform/Registry.h"
-#include "support/TempFolder.h"
+#include "RoomTest.h"
+#include "platform/Ui.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
 
-class Level5Test : public ::testing::Test {
+class Level5Test : public RoomTest {
 protected:
-    void SetUp() override { RegisterAll(registry); }
-    void TearDown() override { engine.reset(); }
-    void Boot(int width = 1080, int height = 1920) {
-        engine = std::make_unique<Engine>(folder.Config("Level5", QM_SOURCE_DIR "/assets"), registry);
-        engine->Logger().sink = [](LogLevel, const std::string&) {};
-        engine->SetViewport(width, height);
-        engine->Boot();
-        Frames();
-    }
-    void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i) engine->Frame(1 / 60.);
-    }
-
+    Level5Test() : RoomTest("Level5") {}
     GameObject& Bookcase() const { return *engine->Find("Bookcase"); }
     IDrag& Slide() const { return *dynamic_cast<IDrag*>(Bookcase().GetByTypeName("Level5Bookcase")); }
-    GameObject* Panel(const char* field) const {
-        Component* level = engine->Find("Level")->GetByTypeName("Level5");
-        return std::get<GameObject*>(registry.Find("Level5")->Field(field)->get(level));
+    // A drag from the bookcase's middle, `by` viewport pixels.
+    void DragBookcase(Vec2 by) {
+        Vec2 from = At(Bookcase());
+        Drag(from, from + by);
     }
-
-    Vec2 At(const GameObject& o) const {
-        Rect r = engine->ViewportRect(o);
-        return {r.x + r.w / 2, r.y + r.h / 2};
-    }
-    void Tap(Vec2 p) {
-        engine->Pointer(PointerAction::Down, p.x, p.y);
-        Frames();
-        engine->Pointer(PointerAction::Up, p.x, p.y);
-        Frames();
-    }
-    void Drag(Vec2 from, Vec2 by) {
-        engine->Pointer(PointerAction::Down, from.x, from.y);
-        Frames();
-        for (int i = 1; i <= 10; ++i) {
-            engine->Pointer(PointerAction::Move, from.x + by.x * i / 10, from.y + by.y * i / 10);
-            Frames();
-        }
-        engine->Pointer(PointerAction::Up, from.x + by.x, from.y + by.y);
-        Frames();
-    }
-
-    test::TempFolder folder;
-    Registry registry;
-    std::unique_ptr<Engine> engine;
 };
 
 // One drag move from a given place: where the bookcase ends up and the line it logs.
@@ -89,7 +50,6 @@ TEST_F(Level5Test, EachMoveFollowsTheFingerAcrossThenStopsAtTheEnds) {
         EXPECT_EQ(Bookcase().AnchoredPosition(), r.to);
         ASSERT_FALSE(engine->Logger().Tail().empty());
         EXPECT_EQ(engine->Logger().Tail().back(), r.logged);
-        engine.reset();
     }
 }
 
@@ -97,7 +57,7 @@ TEST_F(Level5Test, EveryMoveOfADragLogsOneLineAndTheBookcaseStaysWhereItIsLeft) 
     Boot();
     EXPECT_EQ(Bookcase().AnchoredPosition(), (Vec2{477, 209}));
     size_t before = engine->Logger().Tail().size();
-    Drag(At(Bookcase()), {-120, 0});
+    DragBookcase({-120, 0});
     EXPECT_EQ(engine->Logger().Tail().size() - before, 10u);
     EXPECT_EQ(engine->Logger().Tail().back(), "357");
     Frames(120);
@@ -112,21 +72,18 @@ TEST_F(Level5Test, PlayedByFingerTheBookcaseHidesTheDogUntilItSlides) {
         Boot(540, 960);
         Vec2 dog = At(*engine->Find("Dog"));
         Tap(dog);
-        EXPECT_FALSE(Panel("Win")->ActiveInScene());
+        EXPECT_EQ(Outcome(), "");
         EXPECT_EQ(Bookcase().AnchoredPosition(), (Vec2{477, 209}));
 
-        Drag(At(Bookcase()), {way * 400, 0});
+        DragBookcase({way * 400, 0});
         EXPECT_EQ(Bookcase().AnchoredPosition(), (Vec2{way < 0 ? 186.f : 768.f, 209}));
         Tap(dog);
-        EXPECT_TRUE(Panel("Win")->ActiveInScene());
-        EXPECT_FALSE(Panel("GameOver")->ActiveInScene());
-        engine.reset();
+        EXPECT_EQ(Outcome(), "win");
     }
     Boot(540, 960);
-    Tap(At(*engine->Find("Blanket")));
-    EXPECT_TRUE(Panel("GameOver")->ActiveInScene());
-    EXPECT_FALSE(Panel("Win")->ActiveInScene());
+    Tap(*engine->Find("Blanket"));
+    EXPECT_EQ(Outcome(), "game over");
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

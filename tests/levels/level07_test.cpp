@@ -1,39 +1,19 @@
 // Level 7, the garden: where the touched dog runs to, the drop rules for the blocks, and the
 // win panels it makes, on the real scene and by finger.
 
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "app/Registries.h"
-#include "interaction/DragDrop.h"
-#include "platform/Engine.h"
-#include "platform/Registry.h"
-#include "support/TempFolder.h"
+#include "RoomTest.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
 
-class Level7Test : public ::testing::Test {
+class Level7Test : public RoomTest {
 protected:
-    void SetUp() override { RegisterAll(registry); }
-    void TearDown() override { engine.reset(); }
-    void Boot(int width = 1080, int height = 1920) {
-        engine = std::make_unique<Engine>(folder.Config("Level7", QM_SOURCE_DIR "/assets"), registry);
-        engine->Logger().sink = [](LogLevel, const std::string&) {};
-        engine->SetViewport(width, height);
-        engine->Boot();
-        Frames();
-    }
-    void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i) engine->Frame(1 / 60.);
-    }
+    Level7Test() : RoomTest("Level7") {}
 
-    Component* Level() const { return engine->Find("Level")->GetByTypeName("Level7"); }
-    GameObject* Object(const std::string& field) const {
-        return std::get<GameObject*>(registry.Find("Level7")->Field(field)->get(Level()));
-    }
     // Found by path, since only one dog image is active at a time.
     GameObject* Room(const std::string& name) const {
         for (auto& child : engine->Find("Room")->Children())
@@ -54,49 +34,12 @@ protected:
             Object("Item" + std::to_string(i + 1))->SetActive(state[4 + i] == '1');
         }
     }
-    int Panels() const {
-        int n = 0;
-        engine->ForEachObject([&](GameObject& o) { n += o.Name() == "Win(Clone)" && o.ActiveInScene(); });
-        return n;
-    }
-    int Count(const std::string& name) const {
-        int n = 0;
-        engine->ForEachObject([&](GameObject& o) { n += o.Name() == name; });
-        return n;
-    }
-
-    Vec2 At(const GameObject& o) const {
-        Rect r = engine->ViewportRect(o);
-        return {r.x + r.w / 2, r.y + r.h / 2};
-    }
-    void Press(Vec2 p) {
-        engine->Pointer(PointerAction::Down, p.x, p.y);
-        Frames();
-    }
-    void Release(Vec2 p) {
-        engine->Pointer(PointerAction::Up, p.x, p.y);
-        Frames();
-    }
-    void Tap(Vec2 p) {
-        Press(p);
-        Release(p);
-    }
-    void Drag(Vec2 from, Vec2 to) {
-        Press(from);
-        for (int i = 1; i <= 10; ++i) {
-            engine->Pointer(PointerAction::Move, from.x + (to.x - from.x) * i / 10, from.y + (to.y - from.y) * i / 10);
-            Frames();
-        }
-        Release(to);
-    }
+    int Panels() const { return CountShown("Win(Clone)"); }
     void TakeBlock() {
-        Tap(At(*Room("Crate")));
-        Tap(At(*engine->Find("GotAnItem(Clone)")));
+        Tap(*Room("Crate"));
+        Tap(*engine->Find("GotAnItem(Clone)"));
     }
-
-    test::TempFolder folder;
-    Registry registry;
-    std::unique_ptr<Engine> engine;
+    void PutBlockIn(const char* hole) { Drag(*engine->Find("ItemBlock"), *Room(hole)); }
 };
 
 // The dog is touched by finger at its hole; whether its own hole is plugged never matters,
@@ -118,8 +61,7 @@ TEST_F(Level7Test, TheTouchedDogRunsToTheNextOpenHoleOrIsCaught) {
             before[4 + own] = ownPlugged ? '1' : '0';
             SCOPED_TRACE(before);
             Set(before);
-            GameObject* dog = Room("Dog" + std::to_string(own + 1));
-            Tap(At(*dog));
+            Tap(*Room("Dog" + std::to_string(own + 1)));
             if (std::string(r.after) == "win") {
                 EXPECT_EQ(State(), before);
                 EXPECT_EQ(Panels(), 1);
@@ -133,14 +75,14 @@ TEST_F(Level7Test, TheTouchedDogRunsToTheNextOpenHoleOrIsCaught) {
 
     Boot();
     Object("Item2")->SetParent(Object("Win"));  // shown, but under the hidden win panel
-    Tap(At(*Room("Dog1")));
+    Tap(*Room("Dog1"));
     EXPECT_EQ(State(), "010|000");
 }
 
 TEST_F(Level7Test, AnImageWithAnotherNameDoesNothing) {
     Boot();
     Room("Dog1")->SetName("Dog4");
-    Tap(At(*Room("Dog4")));
+    Tap(*Room("Dog4"));
     EXPECT_TRUE(Room("Dog4")->ActiveSelf());
     EXPECT_FALSE(Room("Dog2")->ActiveSelf());
     EXPECT_FALSE(Room("Dog3")->ActiveSelf());
@@ -187,17 +129,15 @@ TEST_F(Level7Test, OnlyABlockOnAHolePlugsIt) {
     for (auto& r : rows) {
         SCOPED_TRACE(std::string(r.item) + " on " + r.nameAs);
         Boot();
-        engine->Guard("pick", [&] { registry.Find("Level7")->Handler("BlockOnClick")->call(Level(), {}); });
+        Call("BlockOnClick");
         GameObject* item = engine->Find("ItemBlock");
         GameObject* target = Room(r.target);
         ASSERT_TRUE(item && target);
         item->SetName(r.item);
         target->SetName(r.nameAs);
-        Ref<GameObject> used(item);
-        DragDrop::TriggerItemDrop.Raise(item, target);
-        Frames();
+        bool used = DropUsesUp(item, target);
         EXPECT_EQ(State().substr(4), r.plugs);
-        EXPECT_EQ(!used, std::string(r.plugs) != "000");
+        EXPECT_EQ(used, std::string(r.plugs) != "000");
         EXPECT_EQ(State().substr(0, 3), "100");
     }
 }
@@ -208,8 +148,8 @@ TEST_F(Level7Test, APluggedHoleSwallowsAnotherBlock) {
     TakeBlock();
     TakeBlock();
     ASSERT_EQ(Count("ItemBlock"), 2);
-    Drag(At(*engine->Find("ItemBlock")), At(*Room("Hole2")));
-    Drag(At(*engine->Find("ItemBlock")), At(*Room("Hole2")));
+    PutBlockIn("Hole2");
+    PutBlockIn("Hole2");
     EXPECT_EQ(State(), "100|010");
     EXPECT_EQ(Count("ItemBlock"), 0);
 }
@@ -217,14 +157,14 @@ TEST_F(Level7Test, APluggedHoleSwallowsAnotherBlock) {
 // On a half-size screen: two blocks from the crate, two holes plugged, one touch to catch it.
 TEST_F(Level7Test, PlayedByFingerToTheWin) {
     Boot(540, 960);
-    Tap(At(*Room("Dog1")));
+    Tap(*Room("Dog1"));
     EXPECT_EQ(State(), "010|000");
     TakeBlock();
     TakeBlock();
     EXPECT_EQ(engine->Find("ItemBlock")->AnchoredPosition(), (Vec2{-400, 0}));
-    Drag(At(*engine->Find("ItemBlock")), At(*Room("Hole1")));
+    PutBlockIn("Hole1");
     EXPECT_EQ(engine->Find("ItemBlock")->AnchoredPosition(), (Vec2{-400, 0}));
-    Drag(At(*engine->Find("ItemBlock")), At(*Room("Hole3")));
+    PutBlockIn("Hole3");
     EXPECT_EQ(State(), "010|101");
     EXPECT_EQ(Panels(), 0);
 
@@ -237,4 +177,4 @@ TEST_F(Level7Test, PlayedByFingerToTheWin) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

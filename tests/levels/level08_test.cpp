@@ -1,89 +1,33 @@
 // Level 8, the sunroom: the tap's three answers, the fill's 101 steps and the bar drawn as it
 // grows, the taps it refuses meanwhile, the pail and flower drops, and the room by finger.
 
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "app/Registries.h"
+#include "RoomTest.h"
 #include "interaction/DragDrop.h"
 #include "platform/DrawList.h"
-#include "platform/Engine.h"
-#include "platform/Registry.h"
-#include "support/TempFolder.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
 
-class Level8Test : public ::testing::Test {
+class Level8Test : public RoomTest {
 protected:
-    void SetUp() override { RegisterAll(registry); }
-    void TearDown() override { engine.reset(); }
-    void Boot(int width = 1080, int height = 1920) {
-        engine = std::make_unique<Engine>(folder.Config("Level8", QM_SOURCE_DIR "/assets"), registry);
-        engine->Logger().sink = [](LogLevel, const std::string&) {};
-        engine->SetViewport(width, height);
-        engine->Boot();
-        Frames();
-    }
-    void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i) engine->Frame(1 / 60.);
-    }
+    Level8Test() : RoomTest("Level8") {}
 
-    Component* Level() const { return engine->Find("Level")->GetByTypeName("Level8"); }
-    FieldValue Field(const std::string& name) const { return registry.Find("Level8")->Field(name)->get(Level()); }
-    GameObject* Object(const std::string& field) const { return std::get<GameObject*>(Field(field)); }
-    bool Filling() const { return std::get<bool>(Field("WaterFlag")); }
-    void Call(const std::string& handler) {
-        engine->Guard(handler.c_str(), [&] { registry.Find("Level8")->Handler(handler)->call(Level(), {}); });
-    }
+    bool Filling() const { return Flag("WaterFlag"); }
     void Drop(const std::string& item, const std::string& target) {
         DragDrop::TriggerItemDrop.Raise(engine->Find(item), engine->Find(target));
     }
     // Which of the room's objects are shown, as "1"/"0" for Pail Pail2 Water bar Flower Flower2 Dog.
-    std::string Room() const {
-        std::string out;
-        for (const char* f : {"Pail", "Pail2", "Water", "WaterProgressBar", "Flower", "Flower2", "Dog"})
-            out += Object(f)->ActiveSelf() ? '1' : '0';
-        return out;
-    }
-    int Count(const std::string& name) const {
-        int n = 0;
-        engine->ForEachObject([&](GameObject& o) { n += o.Name() == name && o.ActiveInScene(); });
-        return n;
-    }
+    std::string Room() const { return Flags({"Pail", "Pail2", "Water", "WaterProgressBar", "Flower", "Flower2", "Dog"}); }
     // The bar's fill as drawn: the one flat rectangle in the water colour.
     const DrawItem* DrawnFill(const DrawList& list) const {
         for (auto& d : list)
             if (d.kind == DrawKind::Fill && d.color.r == 90 && d.color.g == 169 && d.color.b == 214) return &d;
         return nullptr;
     }
-
-    Vec2 At(const GameObject& o) const {
-        Rect r = engine->ViewportRect(o);
-        return {r.x + r.w / 2, r.y + r.h / 2};
-    }
-    void Tap(Vec2 p) {
-        engine->Pointer(PointerAction::Down, p.x, p.y);
-        Frames();
-        engine->Pointer(PointerAction::Up, p.x, p.y);
-        Frames();
-    }
-    void Drag(Vec2 from, Vec2 to) {
-        engine->Pointer(PointerAction::Down, from.x, from.y);
-        Frames();
-        for (int i = 1; i <= 10; ++i) {
-            engine->Pointer(PointerAction::Move, from.x + (to.x - from.x) * i / 10, from.y + (to.y - from.y) * i / 10);
-            Frames();
-        }
-        engine->Pointer(PointerAction::Up, to.x, to.y);
-        Frames();
-    }
-
-    test::TempFolder folder;
-    Registry registry;
-    std::unique_ptr<Engine> engine;
 };
 
 // One bar state per frame at 60 frames a second: the fill grows rightwards from a fixed left
@@ -126,8 +70,8 @@ TEST_F(Level8Test, WhileThePailFillsTheTapAndThePailIgnoreTaps) {
     Frames(20);
     Call("WaterOnClick");
     EXPECT_EQ(Room(), "1011100");
-    EXPECT_EQ(Count("ItemPail"), 0);
-    EXPECT_EQ(Count("GotAnItem(Clone)"), 0);
+    EXPECT_EQ(CountShown("ItemPail"), 0);
+    EXPECT_EQ(CountShown("GotAnItem(Clone)"), 0);
     Frames(40);  // the same 101 frames as an undisturbed fill
     EXPECT_TRUE(Filling());
     Frames(1);
@@ -157,7 +101,6 @@ TEST_F(Level8Test, TheTapTogglesUnlessItFillsTheEmptyPail) {
         EXPECT_EQ(Object("Water")->ActiveSelf(), r.waterAfter);
         EXPECT_EQ(Filling(), r.fills);
         EXPECT_EQ(Object("WaterProgressBar")->ActiveSelf(), r.fills);
-        engine.reset();
     }
 }
 
@@ -187,15 +130,12 @@ TEST_F(Level8Test, DropsOfThePailsOnTheTapPlaceAndTheFlower) {
         ASSERT_TRUE(item);
         item->SetName(r.item);
         Object("Water")->SetActive(r.waterOn);
-        Ref<GameObject> held(item);
         GameObject* target = engine->Find(r.target);
         ASSERT_TRUE(target);
-        DragDrop::TriggerItemDrop.Raise(item, target);
-        Frames();
+        bool used = DropUsesUp(item, target);
         EXPECT_EQ(Room(), r.room);
-        EXPECT_EQ(!held, r.used);
+        EXPECT_EQ(used, r.used);
         EXPECT_EQ(Filling(), r.fills);
-        engine.reset();
     }
 }
 
@@ -222,25 +162,24 @@ TEST_F(Level8Test, TwoFillsRunSideBySideAndTheFirstToFinishHidesTheBar) {
 // By finger on a half-size screen, through the real buttons and drop targets.
 TEST_F(Level8Test, PlayedByFingerToTheWinAndToTheGameOver) {
     Boot(540, 960);
-    Tap(At(*engine->Find("Tap")));
+    Tap(*engine->Find("Tap"));
     EXPECT_TRUE(Filling());
     Frames(101);
     EXPECT_EQ(Room(), "0100100");
-    Tap(At(*Object("Pail2")));
-    ASSERT_EQ(Count("GotAnItem(Clone)"), 1);
-    Tap({270, 480});
-    EXPECT_EQ(Count("GotAnItem(Clone)"), 0);
-    Drag(At(*engine->Find("ItemPail2")), At(*Object("Flower")));
+    Tap(*Object("Pail2"));
+    ASSERT_EQ(CountShown("GotAnItem(Clone)"), 1);
+    Tap(Pixel({0, 0}));  // the enlarged pail in the middle of the popup
+    EXPECT_EQ(CountShown("GotAnItem(Clone)"), 0);
+    Drag(*engine->Find("ItemPail2"), *Object("Flower"));
     EXPECT_EQ(Room(), "0100011");
-    EXPECT_EQ(Count("ItemPail2"), 0);
-    Tap(At(*Object("Dog")));
-    EXPECT_TRUE(Object("Win")->ActiveInScene());
+    EXPECT_EQ(CountShown("ItemPail2"), 0);
+    Tap(*Object("Dog"));
+    EXPECT_EQ(Outcome(), "win");
 
     Boot(540, 960);
-    Tap(At(*engine->Find("Bed")));
-    EXPECT_TRUE(Object("GameOver")->ActiveInScene());
-    EXPECT_FALSE(Object("Win")->ActiveInScene());
+    Tap(*engine->Find("Bed"));
+    EXPECT_EQ(Outcome(), "game over");
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

@@ -1,61 +1,29 @@
 // Level 10, the magic show: the order the hat, one thing and the wand must come in, the
 // timed outcomes and the game-over panel the level clones for itself, and the room by finger.
 
-#include <memory>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/Registries.h"
+#include "RoomTest.h"
 #include "interaction/DragDrop.h"
-#include "platform/Engine.h"
-#include "platform/Registry.h"
-#include "support/TempFolder.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
 
-class Level10Test : public ::testing::Test {
+class Level10Test : public RoomTest {
 protected:
-    void SetUp() override { RegisterAll(registry); }
-    void TearDown() override { engine.reset(); }
-    void Boot(int width = 1080, int height = 1920) {
-        engine = std::make_unique<Engine>(folder.Config("Level10", QM_SOURCE_DIR "/assets"), registry);
-        engine->Logger().sink = [](LogLevel, const std::string&) {};
-        engine->SetViewport(width, height);
-        engine->Boot();
-        Frames();
-    }
-    void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i) engine->Frame(1 / 60.);
-    }
+    Level10Test() : RoomTest("Level10") {}
 
-    Component* Level() const { return engine->Find("Level")->GetByTypeName("Level10"); }
-    FieldValue Field(const std::string& name) const { return registry.Find("Level10")->Field(name)->get(Level()); }
-    GameObject* Object(const std::string& field) const { return std::get<GameObject*>(Field(field)); }
-    long long Item() const { return std::get<long long>(Field("item")); }
-    void Call(const std::string& handler, const std::string& arg = "") {
-        engine->Guard(handler.c_str(), [&] { registry.Find("Level10")->Handler(handler)->call(Level(), arg); });
-    }
+    long long Item() const { return Int("item"); }
     // Takes the thing with that word into the bar and drops it on the named target at once;
     // true if a rule used the item up.
     bool Give(const std::string& word, const std::string& target = "Drop") {
         Call(word + "OnClick", "ignored");
         GameObject* item = nullptr;
-        for (GameObject* o : Items("Item" + word)) item = o;  // the one just taken sits last
-        Ref<GameObject> held(item);
-        DragDrop::TriggerItemDrop.Raise(item, engine->Find(target));
-        Frames();
-        return !held;
-    }
-    std::vector<GameObject*> Items(const std::string& name) const {
-        std::vector<GameObject*> out;
-        engine->ForEachObject([&](GameObject& o) {
-            if (o.Name() == name && o.ActiveInScene()) out.push_back(&o);
-        });
-        return out;
+        for (GameObject* o : AllShown("Item" + word)) item = o;  // the one just taken sits last
+        return DropUsesUp(item, engine->Find(target));
     }
     // The fields shown, by name, in declaration order.
     std::string Shown() const {
@@ -64,32 +32,7 @@ protected:
             if (Object(f)->ActiveSelf()) out += (out.empty() ? "" : " ") + std::string(f);
         return out;
     }
-    int Panels() const { return static_cast<int>(Items("GameOver(Clone)").size()); }
-
-    Vec2 At(const GameObject& o) const {
-        Rect r = engine->ViewportRect(o);
-        return {r.x + r.w / 2, r.y + r.h / 2};
-    }
-    void Tap(Vec2 p) {
-        engine->Pointer(PointerAction::Down, p.x, p.y);
-        Frames();
-        engine->Pointer(PointerAction::Up, p.x, p.y);
-        Frames();
-    }
-    void Drag(Vec2 from, Vec2 to) {
-        engine->Pointer(PointerAction::Down, from.x, from.y);
-        Frames();
-        for (int i = 1; i <= 10; ++i) {
-            engine->Pointer(PointerAction::Move, from.x + (to.x - from.x) * i / 10, from.y + (to.y - from.y) * i / 10);
-            Frames();
-        }
-        engine->Pointer(PointerAction::Up, to.x, to.y);
-        Frames();
-    }
-
-    test::TempFolder folder;
-    Registry registry;
-    std::unique_ptr<Engine> engine;
+    int Panels() const { return CountShown("GameOver(Clone)"); }
 };
 
 // Each row drops the things in order; "word-" means that drop must leave the item in the bar.
@@ -122,7 +65,6 @@ TEST_F(Level10Test, TheHatThenOneThingThenTheWand) {
         }
         EXPECT_EQ(Item(), r.item);
         EXPECT_EQ(Shown(), r.shown);
-        engine.reset();
     }
 }
 
@@ -155,7 +97,7 @@ TEST_F(Level10Test, TheTimedOutcomes) {
         Give("MagicHat");
         Give(r.thing);
         Call("MagicWandOnClick");
-        DragDrop::TriggerItemDrop.Raise(Items("ItemMagicWand").back(), engine->Find("Drop"));
+        DragDrop::TriggerItemDrop.Raise(AllShown("ItemMagicWand").back(), engine->Find("Drop"));
         Frames(59);
         EXPECT_EQ(Shown(), std::string("MagicHat2 ") + r.thing + "2 MagicWand2 Drop");
         Frames(1);
@@ -170,7 +112,7 @@ TEST_F(Level10Test, TheTimedOutcomes) {
         EXPECT_FALSE(Object("GameOver")->ActiveSelf());
         EXPECT_FALSE(Object("Win")->ActiveSelf());
         if (r.gameOver) {
-            GameObject* panel = Items("GameOver(Clone)").front();
+            GameObject* panel = AllShown("GameOver(Clone)").front();
             GameObject* canvas = engine->Find("MainCanvas");
             EXPECT_EQ(panel->Parent(), canvas);
             EXPECT_EQ(panel->SiblingIndex(), canvas->ChildCount() - 1);
@@ -178,7 +120,6 @@ TEST_F(Level10Test, TheTimedOutcomes) {
             EXPECT_EQ(panel->LocalScale(), (Vec3{1, 1, 1}));
             EXPECT_EQ(panel->LocalPosition(), (Vec3{0, 0, 0}));
         }
-        engine.reset();
     }
 }
 
@@ -190,8 +131,7 @@ TEST_F(Level10Test, ARetryDuringTheTrickLeavesNoPanelBehind) {
     Give("MagicWand");
     Frames(70);
     EXPECT_EQ(Shown(), "MagicHat2 Leaf2 Pigeon2 Drop");
-    engine->LoadScene("Level10");
-    Frames(2);
+    Load("Level10");
     EXPECT_EQ(Item(), 0);
     Frames(120);
     EXPECT_EQ(Panels(), 0);
@@ -202,17 +142,17 @@ TEST_F(Level10Test, ARetryDuringTheTrickLeavesNoPanelBehind) {
 // gone, and the cloned panel's retry starts the show again.
 TEST_F(Level10Test, PlayedByFingerToTheWinAndToTheGameOver) {
     auto takeAndDrop = [&](const char* thing) {
-        Tap(At(*engine->Find(thing)));
-        Tap({270, 480});  // closes the popup
-        Drag(At(*Items(std::string("Item") + thing).back()), At(*Object("Drop")));
+        Tap(*engine->Find(thing));
+        Tap(Pixel({0, 0}));  // closes the popup
+        Drag(*AllShown(std::string("Item") + thing).back(), *Object("Drop"));
     };
     Boot(540, 960);
     for (const char* thing : {"MagicHat", "Baseball", "MagicWand"}) takeAndDrop(thing);
     EXPECT_EQ(Item(), 10);
-    Tap(At(*Object("Dog2")));  // not out yet: the tap lands on the target over the hat
+    Tap(*Object("Dog2"));  // not out yet: the tap lands on the target over the hat
     EXPECT_FALSE(Object("Win")->ActiveSelf());
     Frames(60);
-    Tap(At(*Object("Dog2")));
+    Tap(*Object("Dog2"));
     EXPECT_TRUE(Object("Win")->ActiveInScene());
 
     Boot(540, 960);
@@ -224,7 +164,7 @@ TEST_F(Level10Test, PlayedByFingerToTheWinAndToTheGameOver) {
         if (o.Name() == "Button" && o.ActiveInScene() && o.Parent()->Parent()->Name() == "GameOver(Clone)") retry = &o;
     });
     ASSERT_TRUE(retry);
-    Tap(At(*retry));
+    Tap(*retry);
     Frames(2);
     EXPECT_EQ(engine->ActiveSceneName(), "Level10");
     EXPECT_EQ(Item(), 0);
@@ -232,4 +172,4 @@ TEST_F(Level10Test, PlayedByFingerToTheWinAndToTheGameOver) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

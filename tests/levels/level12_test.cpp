@@ -1,46 +1,18 @@
 // Level 12, the back yard: what the tap does with each pipe, which page reports bring the dog,
 // the pipe's drop rule and the two subscriptions, on the real scene.
 
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "app/Registries.h"
-#include "interaction/DragDrop.h"
-#include "interaction/PageSwiper.h"
-#include "platform/Engine.h"
-#include "platform/Registry.h"
-#include "support/TempFolder.h"
+#include "PagedRoomTest.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
 
-class Level12Test : public ::testing::Test {
+class Level12Test : public PagedRoomTest {
 protected:
-    void SetUp() override { RegisterAll(registry); }
-    void TearDown() override { engine.reset(); }
-    void Boot() {
-        engine = std::make_unique<Engine>(folder.Config("Level12", QM_SOURCE_DIR "/assets"), registry);
-        engine->Logger().sink = [](LogLevel, const std::string&) {};
-        engine->Boot();
-        Frames();
-    }
-    void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i) engine->Frame(1 / 60.);
-    }
-
-    Component* Level() const { return engine->Find("Level")->GetByTypeName("Level12"); }
-    FieldValue Field(const std::string& name) const { return registry.Find("Level12")->Field(name)->get(Level()); }
-    GameObject* Object(const std::string& field) const { return std::get<GameObject*>(Field(field)); }
-    bool Shown(const std::string& field) const { return Object(field)->ActiveSelf(); }
-    void Call(const std::string& handler) {
-        engine->Guard(handler.c_str(), [&] { registry.Find("Level12")->Handler(handler)->call(Level(), {}); });
-    }
-
-    test::TempFolder folder;
-    Registry registry;
-    std::unique_ptr<Engine> engine;
+    Level12Test() : PagedRoomTest("Level12") {}
 };
 
 // The fitted pipe sends the water down the drain even where the swung one shows too; running
@@ -69,18 +41,18 @@ TEST_F(Level12Test, TheTapFollowsThePipeThatIsShown) {
         Object("Water")->SetActive(r.water);
         Object("Sink2")->Parent()->SetActive(!r.screenHidden);
         Call("TapOnClick");
-        EXPECT_EQ(Shown("Water"), r.waterAfter);
-        EXPECT_EQ(Shown("Pool2"), r.pool2After);
-        EXPECT_EQ(Shown("Pool"), !r.pool2After);
+        EXPECT_EQ(Active("Water"), r.waterAfter);
+        EXPECT_EQ(Active("Pool2"), r.pool2After);
+        EXPECT_EQ(Active("Pool"), !r.pool2After);
         Frames(59);
-        EXPECT_FALSE(Shown("GameOver"));
+        EXPECT_FALSE(Active("GameOver"));
         Frames(2);
-        EXPECT_EQ(Shown("GameOver"), r.gameOver);
-        EXPECT_FALSE(Shown("Win"));
-        EXPECT_FALSE(Shown("Dog"));
+        EXPECT_EQ(Active("GameOver"), r.gameOver);
+        EXPECT_FALSE(Active("Win"));
+        EXPECT_FALSE(Active("Dog"));
         // A second turn never starts a second ending nor fills the pool behind the water.
         Call("TapOnClick");
-        EXPECT_EQ(Shown("Pool2"), r.pool2After);
+        EXPECT_EQ(Active("Pool2"), r.pool2After);
         engine.reset();
     }
 }
@@ -102,9 +74,9 @@ TEST_F(Level12Test, TheDogComesOnlyOnAReportOfThePoolsScreen) {
         Object("Pool")->SetActive(!r.pool2);
         Object("Pool2")->SetActive(r.pool2);
         Object("DoorOpen")->SetActive(r.doorOpen);
-        PageSwiper::TriggerPageChanged.Raise(r.page);
-        EXPECT_EQ(std::get<long long>(Field("page")), r.page);
-        EXPECT_EQ(Shown("Dog"), r.dog);
+        Report(r.page);
+        EXPECT_EQ(Int("page"), r.page);
+        EXPECT_EQ(Active("Dog"), r.dog);
         engine.reset();
     }
 
@@ -113,11 +85,11 @@ TEST_F(Level12Test, TheDogComesOnlyOnAReportOfThePoolsScreen) {
     Object("Pool2")->SetActive(true);
     Object("DoorOpen")->SetActive(true);
     Object("DoorOpen")->Parent()->SetActive(false);
-    PageSwiper::TriggerPageChanged.Raise(2);
-    EXPECT_FALSE(Shown("Dog"));
+    Report(2);
+    EXPECT_FALSE(Active("Dog"));
     Object("DoorOpen")->Parent()->SetActive(true);
-    PageSwiper::TriggerPageChanged.Raise(2);
-    EXPECT_TRUE(Shown("Dog"));
+    Report(2);
+    EXPECT_TRUE(Active("Dog"));
 }
 
 TEST_F(Level12Test, OnlyThePipeOnTheSinkFitsIt) {
@@ -141,13 +113,10 @@ TEST_F(Level12Test, OnlyThePipeOnTheSinkFitsIt) {
         ASSERT_TRUE(item && target);
         item->SetName(r.item);
         target->SetName(r.target);
-        Ref<GameObject> used(item);
-        DragDrop::TriggerItemDrop.Raise(item, target);
-        Frames();
-        EXPECT_EQ(Shown("Sink"), !r.fits);
-        EXPECT_EQ(Shown("Sink2"), r.fits);
-        EXPECT_FALSE(Shown("Sink3"));
-        EXPECT_EQ(!used, r.fits);
+        EXPECT_EQ(DropUsesUp(item, target), r.fits);
+        EXPECT_EQ(Active("Sink"), !r.fits);
+        EXPECT_EQ(Active("Sink2"), r.fits);
+        EXPECT_FALSE(Active("Sink3"));
         engine.reset();
     }
 }
@@ -158,15 +127,15 @@ TEST_F(Level12Test, OnlyTheActiveControllerListens) {
     EXPECT_EQ(DragDrop::TriggerItemDrop.Count(), 1);
     Object("Pool2")->SetActive(true);
     Object("DoorOpen")->SetActive(true);
-    GameObject* dog = Object("Dog");  // the controller cannot be found while it is off
+    GameObject* dog = Object("Dog");
     GameObject* level = engine->Find("Level");
     level->SetActive(false);
     EXPECT_EQ(PageSwiper::TriggerPageChanged.Count(), 0);
     EXPECT_EQ(DragDrop::TriggerItemDrop.Count(), 0);
-    PageSwiper::TriggerPageChanged.Raise(2);
+    Report(2);
     EXPECT_FALSE(dog->ActiveSelf());
     level->SetActive(true);
-    PageSwiper::TriggerPageChanged.Raise(2);
+    Report(2);
     EXPECT_TRUE(dog->ActiveSelf());
     engine.reset();
     EXPECT_EQ(PageSwiper::TriggerPageChanged.Count(), 0);
@@ -174,4 +143,4 @@ TEST_F(Level12Test, OnlyTheActiveControllerListens) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

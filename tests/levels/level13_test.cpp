@@ -1,49 +1,38 @@
 // Level 13, the window: which animal a ring brings, on the real scene.
 
 #include <map>
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "app/Registries.h"
-#include "platform/Engine.h"
-#include "platform/Registry.h"
-#include "support/TempFolder.h"
+#include "RoomTest.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
+
+class Level13Test : public RoomTest {
+protected:
+    Level13Test() : RoomTest("Level13") {}
+};
 
 // The draw maps 1 to the dog, 2 to the cat and both 3 and 4 to the hamster; over many rings
 // the hamster must come about twice as often as either of the others, and never two at once.
-TEST(Level13, TheHamsterComesHalfTheTime) {
-    Registry registry;
-    RegisterAll(registry);
-    test::TempFolder folder;
-    EngineConfig config = folder.Config("Level13", QM_SOURCE_DIR "/assets");
-    config.seed = 13;
-    Engine engine(config, registry);
-    engine.Logger().sink = [](LogLevel, const std::string&) {};
-    engine.Boot();
-    engine.Frame(1 / 60.);
-
-    const TypeInfo* type = registry.Find("Level13");
-    Component* level = engine.Find("Level")->GetByTypeName("Level13");
-    auto animal = [&](const char* field) { return std::get<GameObject*>(type->Field(field)->get(level)); };
+TEST_F(Level13Test, TheHamsterComesHalfTheTime) {
+    Boot({.beforeBoot = [](Engine& e) { e.Rng().Seed(13); }});
 
     std::map<std::string, int> seen;
     const int rings = 600;
     for (int i = 0; i < rings; ++i) {
-        engine.Guard("ring", [&] { type->Handler("PlayAnimation")->call(level, {}); });
+        Call("PlayAnimation");
         int shown = 0;
         for (const char* a : {"Dog", "Cat", "Hamster"})
-            if (animal(a)->ActiveSelf()) {
+            if (Active(a)) {
                 ++seen[a];
                 ++shown;
             }
         ASSERT_EQ(shown, 1) << "ring " << i;
-        for (int f = 0; f < 61; ++f) engine.Frame(1 / 60.);
-        ASSERT_EQ(std::get<bool>(type->Field("flag")->get(level)), false) << "ring " << i;
+        Frames(61);
+        ASSERT_EQ(Flag("flag"), false) << "ring " << i;
     }
     EXPECT_EQ(seen["Dog"] + seen["Cat"] + seen["Hamster"], rings);
     EXPECT_NEAR(seen["Hamster"] / double(rings), 0.5, 0.06);
@@ -52,4 +41,4 @@ TEST(Level13, TheHamsterComesHalfTheTime) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

@@ -1,18 +1,13 @@
 // Level 15: whether the water was hot is read when the melting ends, not when the kettle is
 // poured; and the dog cannot be pulled out without its ice.
 
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "app/Registries.h"
-#include "interaction/DragDrop.h"
-#include "platform/Engine.h"
-#include "platform/Registry.h"
-#include "support/TempFolder.h"
+#include "RoomTest.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
 
 struct NoRefs : RefResolver {
@@ -22,28 +17,17 @@ struct NoRefs : RefResolver {
     const Registry& registry;
 };
 
-class Level15Test : public ::testing::Test {
+class Level15Test : public RoomTest {
 protected:
+    Level15Test() : RoomTest("Level15") {}
     void SetUp() override {
-        RegisterAll(registry);
-        engine = std::make_unique<Engine>(folder.Config("Level15", QM_SOURCE_DIR "/assets"), registry);
-        engine->Logger().sink = [](LogLevel, const std::string&) {};
-        engine->Boot();
-        engine->Frame(1 / 60.);
+        RoomTest::SetUp();
+        Boot();
     }
-    void TearDown() override { engine.reset(); }
 
-    const TypeInfo& Type() const { return *registry.Find("Level15"); }
-    Component* Level() const { return engine->Find("Level")->GetByTypeName("Level15"); }
-    FieldValue Field(const std::string& name) const { return Type().Field(name)->get(Level()); }
-    GameObject* Object(const std::string& name) const { return std::get<GameObject*>(Field(name)); }
     void SetHeat(int flag) {
         NoRefs refs(registry);
-        Type().Field("HeaterFlag")->set(Level(), flag, refs);
-    }
-    void Call(const std::string& handler) { Type().Handler(handler)->call(Level(), {}); }
-    void Run(double seconds) {
-        for (double t = 0; t < seconds; t += 1 / 60.) engine->Frame(1 / 60.);
+        registry.Find(level)->Field("HeaterFlag")->set(First(level), flag, refs);
     }
     // Pours a kettle of water over the ice, as a drop from the bar would.
     void Pour() {
@@ -51,10 +35,6 @@ protected:
         item->SetName("ItemKettle2");
         DragDrop::TriggerItemDrop.Raise(item, Object("Screen1Ice"));
     }
-
-    test::TempFolder folder;
-    Registry registry;
-    std::unique_ptr<Engine> engine;
 };
 
 TEST_F(Level15Test, TheHeatIsReadWhenTheMeltingEnds) {
@@ -62,14 +42,14 @@ TEST_F(Level15Test, TheHeatIsReadWhenTheMeltingEnds) {
     Call("DogOnClick");
     ASSERT_EQ(Object("Screen1Ice")->Name(), "Ice2");
     Pour();
-    EXPECT_TRUE(Object("MeltProgressBar")->ActiveSelf());
-    Run(0.5);
+    EXPECT_TRUE(Active("MeltProgressBar"));
+    Seconds(0.5);
     SetHeat(2);  // hot by the time the bar ends, though cold when poured
-    Run(1.5);
-    EXPECT_FALSE(Object("MeltProgressBar")->ActiveSelf());
-    EXPECT_FALSE(Object("Screen1Ice")->ActiveSelf());
-    Run(1.5);
-    EXPECT_FALSE(Object("GameOver")->ActiveSelf());
+    Seconds(1.5);
+    EXPECT_FALSE(Active("MeltProgressBar"));
+    EXPECT_FALSE(Active("Screen1Ice"));
+    Seconds(1.5);
+    EXPECT_FALSE(Active("GameOver"));
 }
 
 TEST_F(Level15Test, WaterThatCooledBeforeTheEndMeltsNothing) {
@@ -77,27 +57,27 @@ TEST_F(Level15Test, WaterThatCooledBeforeTheEndMeltsNothing) {
     Call("DogOnClick");
     SetHeat(2);
     Pour();
-    Run(0.5);
+    Seconds(0.5);
     SetHeat(1);
-    Run(1.5);
-    EXPECT_TRUE(Object("Screen1Ice")->ActiveSelf());
-    EXPECT_FALSE(Object("GameOver")->ActiveSelf());
-    Run(1.1);
-    EXPECT_TRUE(Object("GameOver")->ActiveSelf());
+    Seconds(1.5);
+    EXPECT_TRUE(Active("Screen1Ice"));
+    EXPECT_FALSE(Active("GameOver"));
+    Seconds(1.1);
+    EXPECT_TRUE(Active("GameOver"));
 }
 
 TEST_F(Level15Test, WithoutItsIceTheDogIsNeitherPulledOutNorWon) {
     Call("Freezer1OnClick");
     Object("Screen1Ice")->SetActive(false);
     Call("DogOnClick");
-    EXPECT_FALSE(std::get<bool>(Field("DogOut")));
+    EXPECT_FALSE(Flag("DogOut"));
     EXPECT_NE(Object("Screen1Ice")->Name(), "Ice2");
-    EXPECT_FALSE(Object("Win")->ActiveSelf());
+    EXPECT_FALSE(Active("Win"));
     // A pour on the ice under its first name does nothing.
     Object("Screen1Ice")->SetActive(true);
     Pour();
-    EXPECT_FALSE(Object("MeltProgressBar")->ActiveSelf());
+    EXPECT_FALSE(Active("MeltProgressBar"));
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

@@ -1,52 +1,36 @@
 // Level 16, the colour lock: of all the pillows' combinations only the painting's opens the
 // door, and each pillow's mark follows its tint.
 
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "app/Registries.h"
-#include "platform/Engine.h"
-#include "platform/Registry.h"
+#include "RoomTest.h"
 #include "platform/Ui.h"
-#include "support/TempFolder.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
 
-class Level16Test : public ::testing::Test {
+class Level16Test : public RoomTest {
 protected:
+    Level16Test() : RoomTest("Level16") {}
     void SetUp() override {
-        RegisterAll(registry);
-        engine = std::make_unique<Engine>(folder.Config("Level16", QM_SOURCE_DIR "/assets"), registry);
-        engine->Logger().sink = [](LogLevel, const std::string&) {};
-        engine->Boot();
-        engine->Frame(1 / 60.);
+        RoomTest::SetUp();
+        Boot();
     }
-    void TearDown() override { engine.reset(); }
 
-    Component* Level() const { return engine->Find("Level")->GetByTypeName("Level16"); }
-    FieldValue Field(const std::string& name) const { return registry.Find("Level16")->Field(name)->get(Level()); }
-    GameObject* Object(const std::string& name) const { return std::get<GameObject*>(Field(name)); }
-    long long Int(const std::string& name) const { return std::get<long long>(Field(name)); }
-    void Call(const std::string& handler) { registry.Find("Level16")->Handler(handler)->call(Level(), {}); }
     // Taps pillow n until it shows colour index c.
     void Set(int n, int c) {
         while (Int("color" + std::to_string(n)) != c) Call("Button" + std::to_string(n) + "OnClick");
     }
     // The names of the marks pillow n shows after a frame.
     std::string Marks(int n) {
-        engine->Frame(1 / 60.);
+        Frames();
         std::string shown;
         for (auto& child : Object("Image" + std::to_string(n))->Children())
             if (child->ActiveSelf()) shown += child->Name();
         return shown;
     }
-
-    test::TempFolder folder;
-    Registry registry;
-    std::unique_ptr<Engine> engine;
 };
 
 TEST_F(Level16Test, OnlyGreenRedYellowOpensTheDoor) {
@@ -56,8 +40,8 @@ TEST_F(Level16Test, OnlyGreenRedYellowOpensTheDoor) {
             for (int c = 1; c <= 4; ++c) {
                 Set(1, a), Set(2, b), Set(3, c);
                 Call("DoorCloseOnClick");
-                bool open = Object("DoorOpen")->ActiveSelf();
-                EXPECT_EQ(open, !Object("DoorClose")->ActiveSelf());
+                bool open = Active("DoorOpen");
+                EXPECT_EQ(open, !Active("DoorClose"));
                 EXPECT_EQ(open, a == 4 && b == 1 && c == 2) << a << b << c;
                 if (open) {
                     ++opened;
@@ -83,4 +67,4 @@ TEST_F(Level16Test, TheMarkFollowsTheTintWhateverSetIt) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

@@ -1,39 +1,22 @@
 // Level 17: the dog comes only on a report of page 0 with ball, meat and door all active in
 // the scene, and only while the level is the one listening.
 
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "app/Registries.h"
-#include "interaction/DragDrop.h"
-#include "interaction/PageSwiper.h"
-#include "platform/Engine.h"
-#include "platform/Registry.h"
-#include "support/TempFolder.h"
+#include "PagedRoomTest.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
 
-class Level17Test : public ::testing::Test {
+class Level17Test : public PagedRoomTest {
 protected:
+    Level17Test() : PagedRoomTest("Level17") {}
     void SetUp() override {
-        RegisterAll(registry);
-        engine = std::make_unique<Engine>(folder.Config("Level17", QM_SOURCE_DIR "/assets"), registry);
-        engine->Logger().sink = [](LogLevel, const std::string&) {};
-        engine->Boot();
-        engine->Frame(1 / 60.);
+        PagedRoomTest::SetUp();
+        Boot();
     }
-    void TearDown() override { engine.reset(); }
-
-    Component* Level() const { return engine->Find("Level")->GetByTypeName("Level17"); }
-    FieldValue Field(const std::string& name) const { return registry.Find("Level17")->Field(name)->get(Level()); }
-    GameObject* Object(const std::string& name) const { return std::get<GameObject*>(Field(name)); }
-
-    test::TempFolder folder;
-    Registry registry;
-    std::unique_ptr<Engine> engine;
 };
 
 TEST_F(Level17Test, TheDogComesOnlyOnPage0WithAllThree) {
@@ -52,9 +35,9 @@ TEST_F(Level17Test, TheDogComesOnlyOnPage0WithAllThree) {
         Object("GameObjectBall")->SetActive(r.ball);
         Object("GameObjectMeat")->SetActive(r.meat);
         Object("GameObjectDoor")->SetActive(r.door);
-        PageSwiper::TriggerPageChanged.Raise(r.page);
-        EXPECT_EQ(Object("GameObjectDog")->ActiveSelf(), r.dog) << r.ball << r.meat << r.door;
-        EXPECT_EQ(std::get<long long>(Field("page")), r.page);
+        Report(r.page);
+        EXPECT_EQ(Active("GameObjectDog"), r.dog) << r.ball << r.meat << r.door;
+        EXPECT_EQ(Int("page"), r.page);
     }
 }
 
@@ -63,16 +46,16 @@ TEST_F(Level17Test, AnAncestorOutOfTheSceneCountsAsInactive) {
     Object("GameObjectMeat")->SetActive(true);
     Object("GameObjectDoor")->SetActive(true);
     Object("GameObjectDoor")->Parent()->SetActive(false);  // the door's own flag is still set
-    PageSwiper::TriggerPageChanged.Raise(0);
-    EXPECT_FALSE(Object("GameObjectDog")->ActiveSelf());
+    Report(0);
+    EXPECT_FALSE(Active("GameObjectDog"));
     Object("GameObjectDoor")->Parent()->SetActive(true);
-    PageSwiper::TriggerPageChanged.Raise(0);
-    EXPECT_TRUE(Object("GameObjectDog")->ActiveSelf());
+    Report(0);
+    EXPECT_TRUE(Active("GameObjectDog"));
     // Nothing takes it back.
     Object("GameObjectDoor")->SetActive(false);
-    PageSwiper::TriggerPageChanged.Raise(1);
-    PageSwiper::TriggerPageChanged.Raise(0);
-    EXPECT_TRUE(Object("GameObjectDog")->ActiveSelf());
+    Report(1);
+    Report(0);
+    EXPECT_TRUE(Active("GameObjectDog"));
 }
 
 TEST_F(Level17Test, OnlyTheCarpetTakesTheBallAndTheMeat) {
@@ -96,22 +79,19 @@ TEST_F(Level17Test, OnlyTheCarpetTakesTheBallAndTheMeat) {
         Object("GameObjectMeat")->SetActive(false);
         GameObject* item = engine->Instantiate(*engine->LoadTemplate("Prefabs/ItemBall"));
         item->SetName(r.item);
-        Ref<GameObject> kept(item);
-        DragDrop::TriggerItemDrop.Raise(item, r.drop);
-        engine->Frame(1 / 60.);
-        EXPECT_EQ(!kept, r.shown != nullptr);
+        EXPECT_EQ(DropUsesUp(item, r.drop), r.shown != nullptr);
         for (const char* f : {"GameObjectBall", "GameObjectMeat"})
-            EXPECT_EQ(Object(f)->ActiveSelf(), r.shown && std::string(r.shown) == f) << f;
+            EXPECT_EQ(Active(f), r.shown && std::string(r.shown) == f) << f;
     }
 }
 
 TEST_F(Level17Test, ALeftLevelNoLongerListens) {
     EXPECT_TRUE(PageSwiper::TriggerPageChanged.HasSubscribers());
     engine->LoadScene("Menu");
-    engine->Frame(1 / 60.);
+    Frames();
     EXPECT_FALSE(PageSwiper::TriggerPageChanged.HasSubscribers());
     EXPECT_FALSE(DragDrop::TriggerItemDrop.HasSubscribers());
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

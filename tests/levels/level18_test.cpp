@@ -6,8 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "interaction/ItemFixture.h"
 #include "platform/Physics.h"
+#include "platform/Ui.h"
+#include "support/GameTypes.h"
 
 namespace qm::test {
 namespace {
@@ -41,20 +42,21 @@ std::string Edited(std::string text, const std::string& from, const std::string&
     return text;
 }
 
-class Level18Test : public ItemTest {
+// The room above on the game's own templates and art; the real one on the game's assets.
+class Level18Test : public HarnessTest {
 protected:
+    Level18Test() : HarnessTest({"Prefabs", "art"}) {}
+    void SetUp() override { RegisterGame(registry); }
     void BootRoom(const std::string& json, int w = 1080, int h = 1920) {
-        Boot(json, w, h);
+        WriteScene("Sofa", json);
+        Boot("Sofa", {.width = w, .height = h});
         Frames(30);  // the dogs settle
     }
     GameObject& Sofa() const { return *Named("Sofa"); }
+    // A finger dragged from one canvas point to another.
+    void DragCanvas(Vec2 from, Vec2 to) { Drag(Pixel(from), Pixel(to)); }
     // A finger on the sofa's front, away from the dogs, drags it by dx canvas units.
-    void DragSofa(float dx) {
-        Vec2 from{-150, -600};
-        Press(from);
-        MoveTo(from, {from.x + dx, from.y});
-        ReleaseAt({from.x + dx, from.y});
-    }
+    void DragSofa(float dx) { DragCanvas({-150, -600}, {-150 + dx, -600}); }
 };
 
 // Whether a sofa drag moves it, by what stands where when the drag begins.
@@ -86,16 +88,15 @@ TEST_F(Level18Test, TheSofaSlidesOnlyIfNoDogTouchesAnActiveSofaColliderWhenTheDr
 // next drag is tested afresh.
 TEST_F(Level18Test, ARefusedDragStaysRefusedAndTheNextOneIsTestedAfresh) {
     BootRoom(kSofaRoom);
-    Vec2 from{-150, -600};
-    Press(from);
-    MoveTo(from, {-100, -600});
+    Press(Pixel({-150, -600}));
+    MoveTo(Pixel({-150, -600}), Pixel({-100, -600}));
     // The dog leaves the sofa while the finger is still down.
     auto* dog = Named("DogA");
     dog->Get<Rigidbody2D>()->SetBodyType(BodyType::Kinematic);
     dog->SetAnchoredPosition({450, -550});
     Frames(5);
-    MoveTo({-100, -600}, {100, -600});
-    ReleaseAt({100, -600});
+    MoveTo(Pixel({-100, -600}), Pixel({100, -600}));
+    Release(Pixel({100, -600}));
     EXPECT_EQ(Sofa().AnchoredPosition().x, 0);
     dog->Get<Rigidbody2D>()->SetBodyType(BodyType::Dynamic);
     Frames(30);
@@ -121,12 +122,8 @@ TEST_F(Level18Test, TheSofaFollowsTheFingerSidewaysWithinItsStops) {
         SCOPED_TRACE(std::to_string(r.w) + " from " + std::to_string(r.start) + " by " + std::to_string(r.dragPx));
         BootRoom(Edited(kSofaRoom, R"("name": "Dogs")", R"("name": "Pets")"), r.w, r.h);
         Sofa().SetAnchoredPosition({r.start, -550});
-        float s = engine->ScaleFactor();
-        Vec2 from{r.start - 150, -600};
-        Vec2 to{from.x + r.dragPx / s, from.y + r.dy / s};
-        Press(from);
-        MoveTo(from, to);
-        ReleaseAt(to);
+        Vec2 from = Pixel({r.start - 150, -600});
+        Drag(from, {from.x + r.dragPx, from.y - r.dy});
         EXPECT_NEAR(Sofa().AnchoredPosition().x, r.end, 1e-3);
         EXPECT_EQ(Sofa().AnchoredPosition().y, -550);
         engine.reset();
@@ -166,8 +163,8 @@ TEST_F(Level18Test, AHeldDogIsNotPushedAndFallsOnceLetGo) {
     auto* other = Named("DogA");
     Vec2 from = held->AnchoredPosition();
     Vec2 up{from.x, 0};
-    Press(from);
-    MoveTo(from, up);
+    Press(Pixel(from));
+    MoveTo(Pixel(from), Pixel(up));
     Vec2 holding = held->AnchoredPosition();
     EXPECT_EQ(held->Get<Rigidbody2D>()->Type(), BodyType::Kinematic);
     other->Get<Rigidbody2D>()->SetBodyType(BodyType::Kinematic);
@@ -178,7 +175,7 @@ TEST_F(Level18Test, AHeldDogIsNotPushedAndFallsOnceLetGo) {
     EXPECT_EQ(held->AnchoredPosition(), holding);
     EXPECT_GT(other->AnchoredPosition().y, holding.y) << "the dropped dog lies on the held one";
 
-    ReleaseAt(up);
+    Release(Pixel(up));
     EXPECT_EQ(held->Get<Rigidbody2D>()->Type(), BodyType::Dynamic);
     Frames(90);
     EXPECT_NEAR(held->AnchoredPosition().y, -550, 2) << "back down on the floor";
@@ -187,22 +184,10 @@ TEST_F(Level18Test, AHeldDogIsNotPushedAndFallsOnceLetGo) {
 // The real room by finger: the sofa gives way only after the last dog is off it, and the dog
 // behind it is found.
 TEST_F(Level18Test, InTheRoomTheSofaMovesOnlyOnceTheLastHeavyDogIsOff) {
-    engine = std::make_unique<Engine>(folder.Config("Level18", QM_SOURCE_DIR "/assets"), registry);
-    engine->Logger().sink = [](LogLevel, const std::string&) {};
-    engine->SetViewport(540, 960);
-    engine->Boot();
-    Frames(30);
-    auto slideSofa = [&] {
-        Vec2 from{170, -560};
-        Press(from);
-        MoveTo(from, {-230, -560});
-        ReleaseAt({-230, -560});
-    };
+    Boot("Level18", {.width = 540, .height = 960, .assetsDir = QM_SOURCE_DIR "/assets", .frames = 30});
+    auto slideSofa = [&] { DragCanvas({170, -560}, {-230, -560}); };
     auto dogOff = [&](const char* name, float x) {
-        Vec2 at = Named(name)->AnchoredPosition();
-        Press(at);
-        MoveTo(at, {x, -700});
-        ReleaseAt({x, -700});
+        DragCanvas(Named(name)->AnchoredPosition(), {x, -700});
         Frames(60);
     };
     for (auto [name, x] : {std::pair{"Dog1", -400.f}, {"Dog2", -200.f}, {"Dog3", 50.f}}) {
@@ -212,7 +197,7 @@ TEST_F(Level18Test, InTheRoomTheSofaMovesOnlyOnceTheLastHeavyDogIsOff) {
     }
     slideSofa();
     EXPECT_EQ(Named("Sofa")->AnchoredPosition().x, -170);
-    Tap(Named("Dog")->AnchoredPosition());
+    Tap(Pixel(Named("Dog")->AnchoredPosition()));
     EXPECT_TRUE(engine->Find("Win(Clone)") && engine->Find("Win(Clone)")->ActiveInScene());
 }
 

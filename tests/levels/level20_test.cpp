@@ -1,47 +1,21 @@
 // Level 20: the photo's presses, the drop rules, and when the dog comes in, on the real scene
 // with the handlers and the two events called directly.
 
-#include <memory>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/Registries.h"
-#include "interaction/DragDrop.h"
-#include "interaction/PageSwiper.h"
+#include "PagedRoomTest.h"
 #include "platform/Animation.h"
-#include "platform/Engine.h"
-#include "platform/Registry.h"
-#include "support/TempFolder.h"
 
-namespace qm {
+namespace qm::test {
 namespace {
 
-class Level20Test : public ::testing::Test {
+class Level20Test : public PagedRoomTest {
 protected:
-    void SetUp() override { RegisterAll(registry); }
-    void TearDown() override { engine.reset(); }
-    void Boot() {
-        engine = std::make_unique<Engine>(folder.Config("Level20", QM_SOURCE_DIR "/assets"), registry);
-        engine->Logger().sink = [](LogLevel, const std::string&) {};
-        engine->Boot();
-        Frames();
-    }
-    void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i) engine->Frame(1 / 60.);
-    }
+    Level20Test() : PagedRoomTest("Level20") {}
 
-    Component* Level() const { return engine->Find("Level")->GetByTypeName("Level20"); }
-    FieldValue Field(const std::string& name) const { return registry.Find("Level20")->Field(name)->get(Level()); }
-    GameObject* Object(const std::string& field) const { return std::get<GameObject*>(Field(field)); }
-    long long Int(const std::string& field) const { return std::get<long long>(Field(field)); }
-    bool Flag() const { return std::get<bool>(Field("flag")); }
-    void Call(const std::string& handler) {
-        engine->Guard(handler.c_str(), [&] { registry.Find("Level20")->Handler(handler)->call(Level(), {}); });
-    }
     Animator& Photo() const { return *Object("GameObjectPhoto")->Get<Animator>(); }
-    bool Shown(const std::string& field) const { return Object(field)->ActiveInScene(); }
 
     // Takes the item with that word into the bar and drops it on the named target at once;
     // true if a rule used the item up.
@@ -51,15 +25,8 @@ protected:
         engine->ForEachObject([&](GameObject& o) {
             if (o.Name() == "Item" + word && o.ActiveInScene()) item = &o;
         });
-        Ref<GameObject> held(item);
-        DragDrop::TriggerItemDrop.Raise(item, engine->Find(target));
-        Frames();
-        return !held;
+        return DropUsesUp(item, engine->Find(target));
     }
-
-    test::TempFolder folder;
-    Registry registry;
-    std::unique_ptr<Engine> engine;
 };
 
 // Presses 1-4 only count, 5-9 restart "Photo" each time, the tenth drops the photo and later
@@ -88,7 +55,7 @@ TEST_F(Level20Test, ThePhotoSwingsFromTheFifthPressAndDropsOnceOnTheTenth) {
         EXPECT_EQ(Int("count"), r.press);
         EXPECT_EQ(Photo().PlayCount("Photo"), r.photoPlays);
         EXPECT_EQ(Photo().PlayCount("PhotoDrop"), r.dropPlays);
-        EXPECT_EQ(Flag(), r.dropped);
+        EXPECT_EQ(Flag("flag"), r.dropped);
     }
 }
 
@@ -97,13 +64,13 @@ TEST_F(Level20Test, PhotoDropCalledDirectlyNeedsThreePressesAndDropsOnce) {
     Boot();
     for (int presses = 0; presses < 3; ++presses) {
         Call("PhotoDrop");
-        EXPECT_FALSE(Flag());
+        EXPECT_FALSE(Flag("flag"));
         EXPECT_EQ(Photo().PlayCount("PhotoDrop"), 0);
         Call("PhotoOnClick");
     }
     Call("PhotoDrop");
     Call("PhotoDrop");
-    EXPECT_TRUE(Flag());
+    EXPECT_TRUE(Flag("flag"));
     EXPECT_EQ(Photo().PlayCount("PhotoDrop"), 1);
     EXPECT_EQ(Int("count"), 3);
 }
@@ -138,7 +105,7 @@ TEST_F(Level20Test, TheDogComesInOnlyWithAReportOfPageZeroOnceLeashAndDoorAreRea
     Boot();
     GameObject* door = Object("GameObjectDoor");
     auto report = [&](int page) {
-        PageSwiper::TriggerPageChanged.Raise(page);
+        Report(page);
         EXPECT_EQ(Int("page"), page);
         return Shown("GameObjectDog");
     };
@@ -168,4 +135,4 @@ TEST_F(Level20Test, TheLevelListensToBothEventsOnlyWhileItsSceneIsOn) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::test

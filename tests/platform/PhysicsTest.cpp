@@ -59,7 +59,6 @@ TEST_F(PhysicsTest, DeactivatedCollidersStopTouching) {
     EXPECT_TRUE(e.Physics().Touching(*floor->Get<BoxCollider2D>(), *dog->Get<CapsuleCollider2D>()));
 }
 
-
 // The world moves in whole sixtieths of a second, so a fall comes to the same place bit for bit
 // whatever the frames last, as long as they add up to the same time.
 TEST_F(PhysicsTest, AFallIsTheSameWhateverTheFrameLengths) {
@@ -101,6 +100,34 @@ TEST_F(PhysicsTest, ALongStallStepsOnlyAFewTimes) {
     Frames(1 + PhysicsWorld::kMostStepsPerCall);
     EXPECT_EQ(stalled, f.Find("Dog")->AnchoredPosition().y);
     EXPECT_LT(stalled, before);
+}
+
+TEST_F(PhysicsTest, CollidersWithoutAreaAreRefusedByNameAndTheRestStillWork) {
+    struct Case {
+        const char* name;
+        const char* node;  // rect and collider
+    } cases[] = {
+        {"ZeroBox", R"("rect": {"size": [0, 0]}, "components": [{"type": "BoxCollider2D"}])"},
+        {"NegativeCapsule", R"("components": [{"type": "CapsuleCollider2D", "size": [-50, 100]}])"},
+        {"NegativeRect", R"("rect": {"size": [-100, 50]}, "components": [{"type": "Rigidbody2D"}, {"type": "CapsuleCollider2D"}])"},
+        {"Flattened", R"("rect": {"scale": [1, 0]}, "components": [{"type": "BoxCollider2D"}])"},
+        {"Sliver", R"("components": [{"type": "BoxCollider2D", "size": [0.001, 100]}])"},
+    };
+    std::string scene = kScene;
+    std::string extra;
+    for (auto& c : cases) extra += std::string(R"(, {"name": ")") + c.name + "\", " + c.node + "}";
+    scene.insert(scene.rfind("]}]}"), extra);
+    Engine& e = Boot(scene);
+    Frames(240);
+    EXPECT_NEAR(e.Find("Dog")->AnchoredPosition().y, -600, 5) << "the good colliders still collide";
+    for (auto& c : cases) {
+        int lines = 0;
+        for (auto& l : e.Logger().Tail())
+            lines += l.find("scene Title: collider on 'MainCanvas/" + std::string(c.name) + "' has size") != std::string::npos;
+        EXPECT_EQ(lines, 1) << c.name << ": reported once, not every frame";
+        auto* collider = e.Find(c.name)->Get<Collider2D>();
+        EXPECT_FALSE(e.Physics().Touching(*collider, *e.Find("Floor")->Get<BoxCollider2D>())) << c.name;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <dlfcn.h>
 
 #include "AssetFile.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 
 namespace qm {
@@ -139,7 +140,11 @@ bool MixerAudio::Load(const std::string& clip) {
         Report("music '" + clip + "': not a file under audio/, not played");
         return false;
     }
-    std::string file = audioDir + "/" + clip;
+    std::string file = audioDir + "/" + clip, problem;
+    if (!CheckRegularFile(file, FileCap::Music, problem)) {
+        Report(problem + "; the music is not played");
+        return false;
+    }
     music = mix->LoadMUS(file.c_str());
     if (!music) {
         Report(file + ": cannot play the music (" + SDL_GetError() + ")");

@@ -20,10 +20,14 @@ SDL_Rect AroundCentre(Vec2 centre, float w, float h) {
 }
 
 // Modulation and blending cost time in the software renderer: only on when the item needs them.
-void Blit(SDL_Renderer* r, SDL_Texture* t, bool opaque, Color32 c, const SDL_Rect& dst, float angle, bool flip) {
+void Modulate(SDL_Texture* t, bool opaque, Color32 c) {
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
     SDL_SetTextureBlendMode(t, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+void Blit(SDL_Renderer* r, SDL_Texture* t, bool opaque, Color32 c, const SDL_Rect& dst, float angle, bool flip) {
+    Modulate(t, opaque, c);
     if (angle == 0 && !flip) SDL_RenderCopy(r, t, nullptr, &dst);
     else SDL_RenderCopyEx(r, t, nullptr, &dst, angle, nullptr, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
@@ -101,6 +105,39 @@ constexpr double kMostDamage = 0.7;
 constexpr size_t kMostMatchCells = 1u << 14;
 
 }  // namespace
+
+bool VisiblePart(Vec2 centre, float w, float h, float angle, bool flip, int texW, int texH, int vw, int vh, SpritePart& out) {
+    float limit = 2.f * static_cast<float>(vw + vh);
+    if (w <= limit && h <= limit) return false;
+    out = {};
+    if (!(w > 0 && h > 0) || texW <= 0 || texH <= 0 || !std::isfinite(w) || !std::isfinite(h)) return true;
+    double rad = angle * 3.14159265358979 / 180, cs = std::cos(rad), sn = std::sin(rad);
+    // The viewport's centre in the sprite's own unturned frame, and a square around it that
+    // holds the viewport however it is turned.
+    double dx = vw / 2.0 - centre.x, dy = vh / 2.0 - centre.y;
+    double lx = dx * cs + dy * sn, ly = -dx * sn + dy * cs;
+    double half = std::hypot(vw, vh) / 2 + 2;
+    double x0 = std::max(-w / 2.0, lx - half), x1 = std::min(w / 2.0, lx + half);
+    double y0 = std::max(-h / 2.0, ly - half), y1 = std::min(h / 2.0, ly + half);
+    if (x0 >= x1 || y0 >= y1) return true;
+    // To whole texture pixels, and back to the frame, so the scale stays exactly that of the whole.
+    double sx = texW / double(w), sy = texH / double(h);
+    double ua = flip ? (w / 2.0 - x1) * sx : (x0 + w / 2.0) * sx, ub = flip ? (w / 2.0 - x0) * sx : (x1 + w / 2.0) * sx;
+    int u0 = std::clamp(static_cast<int>(std::floor(ua)), 0, texW), u1 = std::clamp(static_cast<int>(std::ceil(ub)), 0, texW);
+    int v0 = std::clamp(static_cast<int>(std::floor((y0 + h / 2.0) * sy)), 0, texH);
+    int v1 = std::clamp(static_cast<int>(std::ceil((y1 + h / 2.0) * sy)), 0, texH);
+    if (u0 >= u1 || v0 >= v1) return true;
+    x0 = flip ? w / 2.0 - u1 / sx : u0 / sx - w / 2.0;
+    x1 = flip ? w / 2.0 - u0 / sx : u1 / sx - w / 2.0;
+    y0 = v0 / sy - h / 2.0;
+    y1 = v1 / sy - h / 2.0;
+    double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    double px = centre.x + cx * cs - cy * sn, py = centre.y + cx * sn + cy * cs;
+    out.src = {u0, v0, u1 - u0, v1 - v0};
+    out.dst = {static_cast<float>(px - (x1 - x0) / 2), static_cast<float>(py - (y1 - y0) / 2), static_cast<float>(x1 - x0),
+               static_cast<float>(y1 - y0)};
+    return true;
+}
 
 Renderer::Renderer(Window& w, const std::string& assetsDir, bool full, const std::string& cacheDir)
     : window(w), fullRedraw(full), sprites(w.Sdl(), assetsDir + "/art", cacheDir.empty() ? "" : cacheDir + "/rasters"), texts(w.Sdl()) {}
@@ -262,16 +299,24 @@ bool Renderer::Damage(const DrawList& now, const std::vector<Placed>& placedNow)
     return total <= kMostDamage * Area(view);
 }
 
-void Renderer::DrawItems(SDL_Renderer* r, const SDL_Rect* clip) {
+void Renderer::DrawItems(SDL_Renderer* r, const SDL_Rect* clip, const ViewportLayout& layout) {
     for (const Prepared& p : items) {
         if (clip && !SDL_HasIntersection(&p.bounds, clip)) continue;
         const DrawItem& item = *p.item;
         switch (item.kind) {
             case DrawKind::Fill: Fill(r, item); break;
-            case DrawKind::Sprite:
-                Blit(r, p.texture->texture, p.texture->opaque, item.color, AroundCentre(item.centre, float(p.w), float(p.h)),
-                     item.angle, item.flipX);
+            case DrawKind::Sprite: {
+                SpritePart part;
+                if (!VisiblePart(item.centre, float(p.w), float(p.h), item.angle, item.flipX, p.texture->w, p.texture->h, layout.w,
+                                 layout.h, part)) {
+                    Blit(r, p.texture->texture, p.texture->opaque, item.color, AroundCentre(item.centre, float(p.w), float(p.h)),
+                         item.angle, item.flipX);
+                } else if (part.src.w > 0) {
+                    Modulate(p.texture->texture, p.texture->opaque, item.color);
+                    SDL_RenderCopyExF(r, p.texture->texture, &part.src, &part.dst, item.angle, nullptr, item.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+                }
                 break;
+            }
             case DrawKind::Text:
                 Blit(r, p.texture->texture, false, {255, 255, 255, item.color.a}, PlaceLabel(item, p.w, p.h), item.angle, item.flipX);
                 break;
@@ -301,7 +346,7 @@ void Renderer::Render(const DrawList& list, bool mayStandIn, Log& log) {
                 SDL_SetRenderDrawColor(r, kBackdrop.r, kBackdrop.g, kBackdrop.b, 255);
                 SDL_RenderFillRect(r, &clip);
             }
-            DrawItems(r, &clip);
+            DrawItems(r, &clip, layout);
             stats.pixels += Area(clip);
         }
         SDL_RenderSetClipRect(r, nullptr);
@@ -318,7 +363,7 @@ void Renderer::Render(const DrawList& list, bool mayStandIn, Log& log) {
         }
         SDL_Rect viewport{layout.x, layout.y, layout.w, layout.h};
         SDL_RenderSetViewport(r, &viewport);
-        DrawItems(r, nullptr);
+        DrawItems(r, nullptr, layout);
         stats.pixels = Area(viewport);
         stats.rects = 1;
     }

@@ -16,6 +16,17 @@ namespace qm {
 
 class Engine;
 
+// The part of a texture of texW x texH drawn w x h around centre (turned by angle degrees
+// clockwise about it, maybe mirrored) that can show in a viewport of vw x vh: its source pixels
+// and where they go. A sprite far larger than the screen is cut to it before it is scaled, so
+// the software renderer never works on more than the screen's worth. False when no cut is
+// needed; an empty src when nothing of it shows.
+struct SpritePart {
+    SDL_Rect src{};
+    SDL_FRect dst{};
+};
+bool VisiblePart(Vec2 centre, float w, float h, float angle, bool flip, int texW, int texH, int vw, int vh, SpritePart& out);
+
 // Draws the engine's UI tree with SDL. A frame whose draw list equals the last one drawn is
 // skipped, so an idle room costs next to nothing. On a target that keeps its pixels only the
 // rectangles whose content changed are drawn again (the old and new bounds of every element
@@ -75,7 +86,7 @@ private:
     // The rectangles that differ between the last frame and this one; false if the whole frame does.
     bool Damage(const DrawList& now, const std::vector<Placed>& placedNow);
     void AddDamage(const SDL_Rect& r);
-    void DrawItems(SDL_Renderer* r, const SDL_Rect* clip);
+    void DrawItems(SDL_Renderer* r, const SDL_Rect* clip, const ViewportLayout& layout);
 
     Window& window;
     bool fullRedraw;

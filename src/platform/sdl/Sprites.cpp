@@ -50,7 +50,7 @@ void Unpremultiply(uint8_t* pixels, int pitch, int w, int h) {
 // kept in the cache. Each call has the type its header gives it.
 struct SvgLibrary {
 #define QM_SVG_CALLS(X)                                                                                   \
-    X(rsvg_handle_new_from_file) X(rsvg_handle_get_intrinsic_size_in_pixels) X(rsvg_handle_get_intrinsic_dimensions) \
+    X(rsvg_handle_new_from_data) X(rsvg_handle_get_intrinsic_size_in_pixels) X(rsvg_handle_get_intrinsic_dimensions) \
     X(rsvg_handle_render_document) X(g_object_unref) X(g_error_free) X(cairo_image_surface_create_for_data)   \
     X(cairo_surface_status) X(cairo_create) X(cairo_scale) X(cairo_destroy) X(cairo_surface_flush)           \
     X(cairo_surface_destroy) X(cairo_format_stride_for_width)
@@ -108,9 +108,9 @@ SpriteCache::Document& SpriteCache::Load(const std::string& sprite, Log& log) {
         log.Error("sprite '" + sprite + "': not a file under art/, not drawn");
         return doc;
     }
-    std::string file = artDir + "/" + sprite, bytes;
-    if (!ReadFile(file, bytes)) {
-        log.Error(file + ": cannot load the sprite (no such file, or unreadable), not drawn");
+    std::string file = artDir + "/" + sprite, bytes, problem;
+    if (!ReadFile(file, FileCap::Sprite, bytes, problem)) {
+        log.Error(file + ": cannot load the sprite (" + problem + "), not drawn");
         return doc;
     }
     doc.content = RasterCache::Hash(bytes.data(), bytes.size());
@@ -131,8 +131,14 @@ bool SpriteCache::Parse(const std::string& sprite, Document& doc, Log& log) {
         log.Error(file + ": cannot load the sprite (" + why + "), not drawn");
         return false;
     }
+    std::string bytes, problem;
+    if (!ReadFile(file, FileCap::Sprite, bytes, problem)) {
+        doc.usable = false;
+        log.Error(file + ": cannot load the sprite (" + problem + "), not drawn");
+        return false;
+    }
     GError* error = nullptr;
-    RsvgHandle* handle = svg->rsvg_handle_new_from_file(file.c_str(), &error);
+    RsvgHandle* handle = svg->rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error);
     if (!handle) {
         doc.usable = false;
         log.Error(file + ": cannot load the sprite (" + (error ? error->message : "unknown error") + "), not drawn");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -62,12 +63,79 @@ void ForEachCodePoint(const std::string& s, F fn) {
     }
 }
 
-int WrapAlign(HAlign a) {
-    switch (a) {
-        case HAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
-        case HAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
-        default: return TTF_WRAPPED_ALIGN_CENTER;
+// No label texture is wider or taller than this; what lies past it is not drawn.
+constexpr int kMaxSide = 8192;
+
+size_t CodePointBytes(unsigned char c) { return c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1; }
+
+// Byte length of the first n code points of s from at (or less, at its end).
+size_t Advance(const std::string& s, size_t at, size_t n) {
+    size_t i = at;
+    while (n-- > 0 && i < s.size()) i = std::min(s.size(), i + CodePointBytes(static_cast<unsigned char>(s[i])));
+    return i - at;
+}
+
+// Breaks text into lines no wider than wrap pixels (0: at newlines only), at spaces where it can.
+// Each call measures a window only a little longer than the line it finds, so the whole layout
+// takes time in proportion to the text, not to its square.
+std::vector<std::string> WrapLines(TTF_Font* font, const std::string& text, int wrap) {
+    std::vector<std::string> lines;
+    int limit = wrap > 0 ? std::min(wrap, kMaxSide) : kMaxSide;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string paragraph = text.substr(start, end - start);
+        size_t at = 0;
+        do {
+            int extent = 0, count = 0;
+            std::string window;
+            for (size_t want = 64;; want *= 2) {
+                window = paragraph.substr(at, Advance(paragraph, at, want));
+                if (TTF_MeasureUTF8(font, window.c_str(), limit, &extent, &count) != 0) count = 0;
+                if (static_cast<size_t>(count) < want || at + window.size() >= paragraph.size()) break;
+            }
+            size_t fit = Advance(window, 0, static_cast<size_t>(std::max(count, 1)));
+            size_t cut = fit;
+            if (fit < paragraph.size() - at) {
+                size_t space = window.rfind(' ', fit);
+                if (space != std::string::npos && space > 0) cut = space;
+                else if (window[fit] == ' ') cut = fit;
+            }
+            lines.push_back(window.substr(0, cut));
+            at += cut;
+            while (at < paragraph.size() && paragraph[at] == ' ') ++at;
+        } while (at < paragraph.size());
+        start = end + 1;
     }
+    return lines;
+}
+
+// The lines one under another, each aligned within the widest.
+SDL_Surface* RenderLines(TTF_Font* font, const std::vector<std::string>& lines, SDL_Color color, HAlign align) {
+    int skip = std::max(1, TTF_FontLineSkip(font));
+    std::vector<SDL_Surface*> rendered;
+    int width = 1, height = 0;
+    for (auto& line : lines) {
+        if (height + skip > kMaxSide) break;
+        SDL_Surface* s = line.empty() ? nullptr : TTF_RenderUTF8_Blended(font, line.c_str(), color);
+        if (s) width = std::max(width, std::min(s->w, kMaxSide));
+        rendered.push_back(s);
+        height += skip;
+    }
+    SDL_Surface* out = height > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    int y = 0;
+    for (SDL_Surface* s : rendered) {
+        if (s && out) {
+            int x = align == HAlign::Left ? 0 : align == HAlign::Right ? width - s->w : (width - s->w) / 2;
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+            SDL_Rect to{x, y, s->w, s->h};
+            SDL_BlitSurface(s, nullptr, out, &to);
+        }
+        if (s) SDL_FreeSurface(s);
+        y += skip;
+    }
+    return out;
 }
 }  // namespace
 
@@ -130,9 +198,8 @@ TextureStore::Entry* TextCache::Get(const DrawItem& item, uint64_t drawSerial, L
                       "); texts are not drawn");
         return nullptr;
     }
-    TTF_SetFontWrappedAlign(font, WrapAlign(item.align));
     SDL_Color color{item.color.r, item.color.g, item.color.b, 255};
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, item.text.c_str(), color, static_cast<Uint32>(wrap));
+    SDL_Surface* surface = RenderLines(font, WrapLines(font, item.text, wrap), color, item.align);
     if (!surface) {
         reported.insert(key);
         log.Error("cannot draw the label \"" + item.text.substr(0, 40) + "\": " + TTF_GetError());

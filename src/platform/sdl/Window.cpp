@@ -38,6 +38,23 @@ std::string GlRendererString() {
     return s ? reinterpret_cast<const char*>(s) : "";
 }
 
+// The keys of keyboard play, by the names play scripts use for them.
+std::string KeyName(SDL_Keycode key, Uint16 mod) {
+    switch (key) {
+        case SDLK_TAB: return mod & KMOD_SHIFT ? "shift+tab" : "tab";
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return "return";
+        case SDLK_SPACE: return "space";
+        case SDLK_PAGEUP: return "pageup";
+        case SDLK_PAGEDOWN: return "pagedown";
+        case SDLK_LEFT: return "left";
+        case SDLK_RIGHT: return "right";
+        case SDLK_UP: return "up";
+        case SDLK_DOWN: return "down";
+        default: return {};
+    }
+}
+
 }  // namespace
 
 ViewportLayout Letterbox(int outputWidth, int outputHeight) {
@@ -228,6 +245,8 @@ std::vector<WindowEvent> Window::PollEvents() {
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) out.push_back({K::Back});
                 else if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
                 else if (e.key.keysym.sym == SDLK_F12) out.push_back({K::Screenshot});
+                else if (std::string name = KeyName(e.key.keysym.sym, e.key.keysym.mod); !name.empty())
+                    out.push_back({K::Key, 0, 0, name});
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || holder != Holder::None) break;

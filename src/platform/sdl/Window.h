@@ -27,9 +27,10 @@ ViewportLayout Letterbox(int outputWidth, int outputHeight);
 
 // What the player did, with pointer positions already in viewport pixels (top-left, y down).
 struct WindowEvent {
-    enum class Kind { PointerDown, PointerMove, PointerUp, Back, Quit, Screenshot, Minimised, Restored, Resized, Exposed, TexturesLost };
+    enum class Kind { PointerDown, PointerMove, PointerUp, Back, Key, Quit, Screenshot, Minimised, Restored, Resized, Exposed, TexturesLost };
     Kind kind;
     float x = 0, y = 0;
+    std::string key = {};  // Key: the keyboard-play name ("tab", "shift+tab", "return", ...)
 };
 
 // The SDL window with its renderer, or, headless, a software renderer on a surface of the

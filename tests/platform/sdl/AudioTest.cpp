@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -75,15 +77,26 @@ TEST_F(AudioTest, MinimisingHoldsTheMusicAndRestoringResumesOnlyIfItStillPlays) 
 }
 
 TEST_F(AudioTest, AClipThatCannotPlayIsReportedOnceAndTheSourceKeepsItsState) {
-    Boot(R"({"objects": [{"name": "Music", "components": [{"type": "AudioSource", "clip": "../../etc/passwd"}]}]})");
-    AudioSource* source = &PlugIn();
-    source->Play();
-    source->Stop();
-    source->Play();
-    EXPECT_EQ(source->State(), AudioState::Playing);
-    EXPECT_FALSE(audio->Audible());
-    EXPECT_EQ(CountLines("not a file under audio/"), 1);
-    engine.reset();  // before the device it plays on
+    std::filesystem::create_directories(root / "assets/audio/folder.ogg");
+    ASSERT_EQ(::mkfifo((root / "assets/audio/pipe.ogg").c_str(), 0644), 0);  // opening it would wait for a writer
+    struct Case {
+        const char* clip;
+        std::string why;
+    } cases[] = {{"../../etc/passwd", "not a file under audio/"},
+                 {"pipe.ogg", (root / "assets/audio/pipe.ogg").string() + ": a FIFO, not a regular file"},
+                 {"folder.ogg", (root / "assets/audio/folder.ogg").string() + ": a folder, not a regular file"}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.clip);
+        Boot(std::string(R"({"objects": [{"name": "Music", "components": [{"type": "AudioSource", "clip": ")") + c.clip + "\"}]}]}");
+        AudioSource* source = &PlugIn();
+        source->Play();
+        source->Stop();
+        source->Play();
+        EXPECT_EQ(source->State(), AudioState::Playing);
+        EXPECT_FALSE(audio->Audible());
+        EXPECT_EQ(CountLines(c.why), 1);
+        engine.reset();  // before the device it plays on
+    }
 }
 
 }  // namespace

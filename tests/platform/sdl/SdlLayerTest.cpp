@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -5,6 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/sdl/Png.h"
 #include "platform/sdl/Sprites.h"
@@ -55,6 +58,11 @@ TEST(SpriteCache, UnusableSpritesAreLoggedOnceByNameAndNotDrawn) {
     test::TempFolder art;  // the SVGs go straight under its assets/
     art.Write("broken.svg", "<svg this is not");
     art.Write("../secret.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"/>)");
+    // Special files in place of art: each would block or read without end.
+    ASSERT_EQ(::mkfifo((art.dir / "assets/pipe.svg").c_str(), 0644), 0);
+    fs::create_directory(art.dir / "assets/folder.svg");
+    fs::create_symlink("/dev/zero", art.dir / "assets/zero.svg");
+    art.Write("huge.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">" + std::string(FileCap::Sprite, ' ') + "</svg>");
     Window window(WindowOptions{true, false, 64, 64, ""});
     SpriteCache cache(window.Sdl(), (art.dir / "assets").string());
     Log log;
@@ -62,7 +70,9 @@ TEST(SpriteCache, UnusableSpritesAreLoggedOnceByNameAndNotDrawn) {
     struct Case {
         std::string sprite, reason;
     } cases[] = {{"broken.svg", "cannot load"}, {"missing.svg", "cannot load"},
-                 {"../secret.svg", "not a file under art/"}, {"/etc/passwd", "not a file under art/"}};
+                 {"../secret.svg", "not a file under art/"}, {"/etc/passwd", "not a file under art/"},
+                 {"pipe.svg", "a FIFO, not a regular file"}, {"folder.svg", "a folder, not a regular file"},
+                 {"zero.svg", "a device, not a regular file"}, {"huge.svg", "more than the 4194304"}};
     for (auto& c : cases) {
         for (uint64_t serial : {1, 2, 3}) EXPECT_FALSE(cache.Get(c.sprite, 32, 32, false, serial, false, log)) << c.sprite;
         int lines = 0;
