@@ -374,7 +374,7 @@ int Bench(const Setup& s) {
             double ms = Median(each);
             if (first == 0) first = ms;
             std::string label = "label layout, " + std::to_string(bytes) + " bytes";
-            Row(label.c_str(), ms, "ms", first * bytes / 250, "ms", "250 bytes, scaled", "<= 1.0x or so");
+            Row(label.c_str(), ms, "ms", first * bytes / 250, "ms", "250 bytes, scaled", "about 1x: in step");
         }
     }
     SDL_DestroyRenderer(software);
