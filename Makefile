@@ -29,7 +29,7 @@ install: build
 	cmake --install $(BUILD) --strip $(if $(PREFIX),--prefix $(PREFIX))
 
 bench: build
-	./$(BUILD)/quillmoor_bench
+	@./tools/bench.sh $(BUILD)
 
 # Every test suite and play script under the sanitizers.
 sanitize: checks

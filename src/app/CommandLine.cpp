@@ -63,6 +63,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     };
     const std::map<std::string, bool*> switches = {
         {"--fullscreen", &out.game.fullscreen}, {"--headless", &out.game.headless},
+        {"--full-redraw", &out.game.fullRedraw},
         {"--help", &out.help}, {"-h", &out.help}, {"--version", &out.version}};
 
     for (int i = 1; i < argc; ++i) {
@@ -117,6 +118,7 @@ Find the dog hidden in each room and tap it.
   --record FILE          write what you do as a play script that --script replays
   --seed N               fix the random numbers
   --renderer KIND        software or accelerated (default: by the machine; also QUILLMOOR_RENDERER)
+  --full-redraw          draw each changed frame whole rather than only what changed
   --assets DIR           play the game data in DIR instead of the installed one
   --version              print the version and exit
   --help                 print this help and exit

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -28,6 +30,17 @@ constexpr double kHeadlessFrame = 1.0 / 60;
 constexpr int kHeadlessFrames = 180;  // a few seconds of play, to show the game starts and runs
 constexpr double kLongestFrame = 0.1;  // a stalled window must not throw routines far ahead
 
+// The bench times exec to the first frame on screen: with QUILLMOOR_BENCH_FIRST_FRAME set, the
+// game prints the monotonic clock once that frame is presented and leaves at once.
+void StampFirstFrame() {
+    if (!std::getenv("QUILLMOOR_BENCH_FIRST_FRAME")) return;
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    std::printf("first-frame %lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
+    std::fflush(stdout);
+    _exit(0);
+}
+
 uint64_t ClockSeed() {
     auto ns = std::chrono::system_clock::now().time_since_epoch().count();
     return static_cast<uint64_t>(ns) ^ (static_cast<uint64_t>(::getpid()) << 32);
@@ -37,8 +50,9 @@ uint64_t ClockSeed() {
 Game::Game(GameOptions o) : options(std::move(o)) {
     RegisterAll(registry);
     window = std::make_unique<Window>(WindowOptions{options.headless, options.fullscreen, options.width, options.height, options.renderer});
-    renderer = std::make_unique<Renderer>(*window, options.assetsDir);
-    audio = std::make_unique<MixerAudio>(options.assetsDir + "/audio");
+    renderer = std::make_unique<Renderer>(*window, options.assetsDir, options.fullRedraw, options.cacheDir);
+    renderer->SetDrawOnRead(options.drawOnRead && options.headless);
+    audio = std::make_unique<MixerAudio>(options.assetsDir + "/audio", true);
     capture = std::make_unique<FrameCapture>(*renderer);
     if (!options.recordPath.empty()) recorder = std::make_unique<Recorder>(options.recordPath);
     Launch();
@@ -65,7 +79,7 @@ void Game::Launch() {
         if (!EnsureDirectory(dir, error)) log.Error("cannot make the folder " + dir + ": " + error);
     }
     for (const std::string& note : window->Notes()) log.Warning(note);
-    if (!audio->SilentReason().empty()) log.Info("no audio device (" + audio->SilentReason() + "); the game runs silent");
+    if (audio->Opened()) ReportSilence();
     log.Debug("renderer: " + window->RendererName());
 
     ApplyLayout();
@@ -83,10 +97,20 @@ void Game::Launch() {
     };
     engine->draw = [this] {
         keyboard->BeforeDraw();
-        if (renderer->Draw(*engine)) window->Present();
+        if (!renderer->Draw(*engine)) return;
+        renderer->Present();
+        if (!firstFramePresented) {
+            firstFramePresented = true;
+            StampFirstFrame();
+        }
     };
     renderer->Invalidate();
     engine->Boot();
+}
+
+void Game::ReportSilence() {
+    if (!audio->SilentReason().empty())
+        engine->Logger().Info("no audio device (" + audio->SilentReason() + "); the game runs silent");
 }
 
 void Game::ApplyLayout() {
@@ -121,6 +145,12 @@ void Game::Step(double dt) {
     HandleWindowEvents();
     keyboard->BeforeFrame();
     engine->Frame(dt);
+    // Sound waits until the first frame is out: opening the device and loading the mixer
+    // would otherwise come before anything is on screen. Headless there is no sound device.
+    if (!audio->Opened() && !options.headless) {
+        audio->Open();
+        ReportSilence();
+    }
     if (recorder) recorder->AfterFrame(*engine);
 }
 

@@ -19,6 +19,8 @@ struct GameOptions {
     int width = 0, height = 0;  // --size; 0 = default (headless 1080 x 1920)
     std::optional<uint64_t> seed;
     std::string renderer;  // "software", "accelerated" or empty for automatic
+    bool fullRedraw = false;  // draw every changed frame whole, not only what changed
+    bool drawOnRead = false;  // headless: draw a frame only when its pixels are read
     std::string recordPath;  // --record: the play is written there as a play script
 };
 
@@ -37,6 +39,7 @@ public:
     ~Game();
 
     Engine& GameEngine() { return *engine; }
+    Renderer& GameRenderer() { return *renderer; }
     KeyboardPlay& Keys() { return *keyboard; }
     const GameOptions& Options() const { return options; }
 
@@ -67,6 +70,7 @@ private:
     void Launch();
     void HandleWindowEvents();
     void ApplyLayout();
+    void ReportSilence();
     // F12: screenshot-001.png, -002 ... in the data folder, never over an earlier one.
     void SaveNumberedScreenshot();
 
@@ -77,6 +81,7 @@ private:
     std::unique_ptr<MixerAudio> audio;
     std::unique_ptr<FrameCapture> capture;
     std::string headlessClipboard;
+    bool firstFramePresented = false;
     DesktopShare desktop;                // outlives every engine's share sheet
     std::unique_ptr<Recorder> recorder;
     std::unique_ptr<Engine> engine;      // goes first: its audio sources stop on the way out

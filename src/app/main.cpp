@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include <malloc.h>
+
 #include "app/CommandLine.h"
 #include "app/Driver.h"
 #include "app/Game.h"
@@ -44,6 +46,11 @@ bool ResolveFolders(const CommandLine& line, GameOptions& options, std::string& 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Frames, rasters and textures are megabytes each and come and go with the rooms: a fixed
+    // threshold keeps them mapped on their own and handed back when freed, where glibc's
+    // sliding one would move them onto the heap after the first free and keep the pages.
+    mallopt(M_MMAP_THRESHOLD, 256 << 10);
+    mallopt(M_TRIM_THRESHOLD, 1 << 20);
     CommandLine line;
     std::string error;
     if (!ParseCommandLine(argc, argv, line, error)) return Usage(error);
@@ -63,6 +70,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
+        // A script run headless reads its pictures only at screenshots and shares: drawing every
+        // frame in between would be nearly all of its time.
+        line.game.drawOnRead = line.game.headless && !line.script.empty();
         Game game(line.game);
         if (!line.script.empty()) return RunScript(game, line.script, std::cout);
         return game.Run();

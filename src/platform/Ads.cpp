@@ -212,12 +212,15 @@ void AdService::UpdateOverlay() {
 }
 
 void AdService::BeginFrame() {
-    auto due = std::move(loads);
+    // Swapped with a list kept for the purpose, so a pending load costs no allocation a frame.
+    std::vector<PendingLoad>& due = loadsDue;
+    due.swap(loads);
     loads.clear();
     for (auto& l : due) {
         if (engine.Time() + 1e-9 >= l.due) FinishLoad(l);
         else loads.push_back(l);
     }
+    due.clear();
     if (!showing.expired() || overlay) UpdateOverlay();
     // Callbacks queued while these run wait for the next frame.
     auto batch = std::move(queue);

@@ -162,7 +162,7 @@ private:
     Reward reward{"hint", 1};
 
     // Only weak pointers: an ad belongs to its creator.
-    std::vector<PendingLoad> loads;
+    std::vector<PendingLoad> loads, loadsDue;
     std::vector<std::function<void()>> queue;
 
     // The ad on screen, if any.

@@ -64,20 +64,36 @@ void Animator::AdvanceAnimation(double dt) {
 }
 
 namespace {
-std::vector<float> Sample(const AnimationTrack& tr, double t, bool step) {
+// A track's value at a time; no property reads more than two numbers, and a frame's sampling
+// allocates nothing.
+struct Sampled {
+    float v[2] = {0, 0};
+    size_t size = 0;
+    float operator[](size_t i) const { return v[i]; }
+    bool empty() const { return size == 0; }
+};
+
+Sampled Values(const std::vector<float>& key) {
+    Sampled out;
+    for (size_t c = 1; c < key.size() && out.size < 2; ++c) out.v[out.size++] = key[c];
+    return out;
+}
+
+Sampled Sample(const AnimationTrack& tr, double t, bool step) {
     const auto& k = tr.keys;
     if (k.empty()) return {};
-    if (t <= k.front()[0]) return {k.front().begin() + 1, k.front().end()};
+    if (t <= k.front()[0]) return Values(k.front());
     for (size_t i = 1; i < k.size(); ++i) {
         if (t < k[i][0]) {
-            if (step) return {k[i - 1].begin() + 1, k[i - 1].end()};
+            if (step) return Values(k[i - 1]);
             float u = static_cast<float>((t - k[i - 1][0]) / std::max(1e-6f, k[i][0] - k[i - 1][0]));
-            std::vector<float> v;
-            for (size_t c = 1; c < k[i].size() && c < k[i - 1].size(); ++c) v.push_back(k[i - 1][c] + (k[i][c] - k[i - 1][c]) * u);
+            Sampled v;
+            for (size_t c = 1; c < k[i].size() && c < k[i - 1].size() && v.size < 2; ++c)
+                v.v[v.size++] = k[i - 1][c] + (k[i][c] - k[i - 1][c]) * u;
             return v;
         }
     }
-    return {k.back().begin() + 1, k.back().end()};
+    return Values(k.back());
 }
 
 }  // namespace
@@ -92,8 +108,8 @@ void Animator::Apply() {
         if (!target) continue;
         auto v = Sample(tr, t, tr.property == "active");
         if (v.empty()) continue;
-        if (tr.property == "pos" && v.size() >= 2) target->SetAnchoredPosition({v[0], v[1]});
-        else if (tr.property == "scale" && v.size() >= 2) target->SetLocalScale({v[0], v[1], 1});
+        if (tr.property == "pos" && v.size >= 2) target->SetAnchoredPosition({v[0], v[1]});
+        else if (tr.property == "scale" && v.size >= 2) target->SetLocalScale({v[0], v[1], 1});
         else if (tr.property == "rotation") target->rect.localRotation = v[0];
         else if (tr.property == "alpha") {
             if (auto* g = target->Get<Graphic>()) g->SetAlpha(v[0]);

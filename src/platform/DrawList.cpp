@@ -44,12 +44,14 @@ bool OffViewport(const Placement& p, float w, float h) {
 
 class Builder {
 public:
-    explicit Builder(const Engine& e) : engine(e) {}
+    Builder(const Engine& e, DrawList& out) : engine(e), list(out) {}
 
-    DrawList Build() {
+    // Items are written over the list's old ones, so their strings keep their buffers and a
+    // frame like the last allocates nothing.
+    void Build() {
         Affine toScreen = engine.CanvasToScreen();
         for (GameObject* root : engine.Roots()) Walk(*root, toScreen.Then(root->LocalToCanvas()));
-        return std::move(list);
+        list.resize(used);
     }
 
 private:
@@ -79,7 +81,8 @@ private:
             if (p.size.x <= 0 || p.size.y <= 0) return;
             if (OffViewport(p, static_cast<float>(engine.ViewportWidth()), static_cast<float>(engine.ViewportHeight()))) return;
 
-            DrawItem item;
+            if (used == list.size()) list.emplace_back();
+            DrawItem& item = list[used];
             item.centre = p.centre;
             item.size = p.size;
             item.angle = p.angle;
@@ -96,10 +99,19 @@ private:
                 item.kind = image->sprite.empty() ? DrawKind::Fill : DrawKind::Sprite;
                 item.sprite = image->sprite;
                 item.preserveAspect = image->preserveAspect;
+                item.text.clear();
+                item.fontPx = 0;
+                item.align = HAlign::Center;
+                item.valign = VAlign::Middle;
+                item.bold = false;
             } else if (auto* text = dynamic_cast<const Text*>(g)) {
                 if (text->text.empty()) continue;
                 item.kind = DrawKind::Text;
-                item.text = Text::Clipped(text->text);
+                item.sprite.clear();
+                item.preserveAspect = false;
+                // Assigned in place when short enough, as nearly every label is: no allocation.
+                if (text->text.size() <= Text::kMaxLength) item.text = text->text;
+                else item.text = Text::Clipped(text->text);
                 item.fontPx = text->fontSize * std::hypot(m.c, m.d);
                 if (item.fontPx < 1) continue;
                 item.align = ParseHAlign(text->align);
@@ -108,12 +120,13 @@ private:
             } else {
                 continue;
             }
-            list.push_back(std::move(item));
+            ++used;
         }
     }
 
     const Engine& engine;
-    DrawList list;
+    DrawList& list;
+    size_t used = 0;
 };
 
 }  // namespace
@@ -130,6 +143,12 @@ VAlign ParseVAlign(const std::string& s) {
     return VAlign::Middle;
 }
 
-DrawList BuildDrawList(const Engine& engine) { return Builder(engine).Build(); }
+void BuildDrawList(const Engine& engine, DrawList& out) { Builder(engine, out).Build(); }
+
+DrawList BuildDrawList(const Engine& engine) {
+    DrawList list;
+    BuildDrawList(engine, list);
+    return list;
+}
 
 }  // namespace qm

@@ -42,6 +42,8 @@ constexpr float kPressedShade = 0.8f;
 // Everything the engine shows, back to front: every root in order, parents before children,
 // objects not active in the scene left out, nothing that is invisible or off the viewport.
 DrawList BuildDrawList(const Engine& engine);
+// The same into a list kept from frame to frame, reusing its items' storage.
+void BuildDrawList(const Engine& engine, DrawList& out);
 
 HAlign ParseHAlign(const std::string& s);
 VAlign ParseVAlign(const std::string& s);

@@ -178,14 +178,17 @@ GameObject* Engine::Find(const std::string& name) const {
     return persistentRoot->FindDescendant(accept);
 }
 
+namespace {
+void Walk(GameObject& o, const std::function<void(GameObject&)>& fn) {
+    for (auto& c : o.Children()) {
+        fn(*c);
+        Walk(*c, fn);
+    }
+}
+}  // namespace
+
 void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
-    std::function<void(GameObject&)> walk = [&](GameObject& o) {
-        for (auto& c : o.Children()) {
-            fn(*c);
-            walk(*c);
-        }
-    };
-    for (GameObject* r : Roots()) walk(*r);
+    for (GameObject* r : Roots()) Walk(*r, fn);
 }
 
 const Template* Engine::LoadTemplate(const std::string& resourcePath) {
@@ -377,8 +380,10 @@ void Engine::RunStarts() {
     std::erase_if(pendingStart, [](const Ref<Component>& r) { return !r || r->started; });
 }
 
+// The lists are kept from frame to frame, so a frame like the last allocates nothing.
 void Engine::RunUpdates() {
-    std::vector<Ref<Component>> list;
+    std::vector<Ref<Component>>& list = frameList;
+    list.clear();
     ForEachObject([&](GameObject& o) {
         if (!o.ActiveInScene()) return;
         for (auto& c : o.Components())
@@ -387,10 +392,12 @@ void Engine::RunUpdates() {
     for (auto& r : list)
         if (Component* c = r.Get())
             if (c->Owner().ActiveInScene()) Guard("Update", [&] { c->Update(); });
+    list.clear();
 }
 
 void Engine::RunAnimations(double dt) {
-    std::vector<Ref<Component>> list;
+    std::vector<Ref<Component>>& list = frameList;
+    list.clear();
     ForEachObject([&](GameObject& o) {
         if (!o.ActiveInScene()) return;
         for (auto& c : o.Components()) list.emplace_back(c.get());
@@ -398,6 +405,7 @@ void Engine::RunAnimations(double dt) {
     for (auto& r : list)
         if (Component* c = r.Get())
             if (c->Owner().ActiveInScene()) Guard("animation", [&] { c->AdvanceAnimation(dt); });
+    list.clear();
 }
 
 // --- viewport and hit tests ---

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -95,7 +96,7 @@ public:
     GameObject& PersistentRoot() const { return *persistentRoot; }
     GameObject& OverlayRoot() const { return *overlayRoot; }  // engine UI drawn over everything
     // Every root, in drawing order.
-    std::vector<GameObject*> Roots() const { return {sceneRoot.get(), persistentRoot.get(), overlayRoot.get()}; }
+    std::array<GameObject*, 3> Roots() const { return {sceneRoot.get(), persistentRoot.get(), overlayRoot.get()}; }
     // Calls fn for every object in tree order (pre-order), roots excluded.
     void ForEachObject(const std::function<void(GameObject&)>& fn) const;
 
@@ -194,6 +195,7 @@ private:
     long long sceneLogMark = 0;
     std::map<std::string, std::unique_ptr<Template>> templates;
     std::vector<Ref<Component>> pendingStart;
+    std::vector<Ref<Component>> frameList;  // the components an update or animation pass visits
     std::vector<Ref<GameObject>> pendingDestroy;
     bool quitRequested = false;
     std::unique_ptr<EventSystem> events;

@@ -52,9 +52,11 @@ void Dispatch(Engine& e, GameObject* o, const char* what, F call) {
 }  // namespace
 
 void EventSystem::ProcessQueue() {
-    auto pending = std::move(queue);
+    // Swapped with a list kept for the purpose: a finger moving costs no allocation a frame.
+    processing.swap(queue);
     queue.clear();
-    for (auto& p : pending) Process(p);
+    for (auto& p : processing) Process(p);
+    processing.clear();
 }
 
 void EventSystem::Process(const QueuedPointer& p) {

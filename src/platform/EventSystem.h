@@ -51,7 +51,7 @@ private:
     void Process(const QueuedPointer& p);
 
     Engine& engine;
-    std::vector<QueuedPointer> queue;
+    std::vector<QueuedPointer> queue, processing;
     PointerState pointer;
 };
 

@@ -39,7 +39,7 @@ void RoutineScheduler::Resume(bool endOfFrame) {
     resuming = true;
     const long long frame = engine.FrameCount();
     const double time = engine.Time();
-    std::vector<Slot*> ready;
+    ready.clear();
     for (auto& s : slots) {
         if (s.stopped || !s.owner) continue;
         const auto& w = s.routine.Wait();
@@ -62,6 +62,7 @@ void RoutineScheduler::Resume(bool endOfFrame) {
             Schedule(*s);
         }
     }
+    ready.clear();
     resuming = false;
     inEndOfFramePhase = false;
 }

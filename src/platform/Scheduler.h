@@ -1,5 +1,6 @@
 #pragma once
 #include <list>
+#include <vector>
 
 #include "Object.h"
 #include "Routine.h"
@@ -46,6 +47,7 @@ private:
 
     Engine& engine;
     std::list<Slot> slots;
+    std::vector<Slot*> ready;  // the routines due in the pass under way, kept between frames
     bool inEndOfFramePhase = false;
     bool resuming = false;
 };

@@ -110,6 +110,7 @@ void ShareSheet::Start(ShareRequest request) {
 
 void ShareSheet::BeginFrame() {
     if (desktop) desktop->BeginFrame();
+    if (outcomes.empty()) return;
     // A callback may start another share, which queues more; those wait for the next frame.
     auto ready = std::move(outcomes);
     outcomes.clear();

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <type_traits>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include "AssetFile.h"
 #include "platform/Files.h"
@@ -29,7 +31,68 @@ bool AnythingToPlayOn() {
 }
 }  // namespace
 
-MixerAudio::MixerAudio(std::string dir) : audioDir(std::move(dir)) {
+// SDL2_mixer's calls, looked up when the device opens: linking it would load it and its dozens
+// of codec libraries before the first frame.
+struct MixerLibrary {
+    int (*Init)(int);
+    void (*Quit)();
+    int (*OpenAudio)(int, Uint16, int, int);
+    void (*CloseAudio)();
+    Mix_Music* (*LoadMUS)(const char*);
+    void (*FreeMusic)(Mix_Music*);
+    int (*PlayMusic)(Mix_Music*, int);
+    int (*HaltMusic)();
+    void (*PauseMusic)();
+    void (*ResumeMusic)();
+    int (*PlayingMusic)();
+    int (*PausedMusic)();
+    int (*VolumeMusic)(int);
+
+    // Null, with the reason, if the library or one of its calls is missing.
+    static const MixerLibrary* Load(std::string& error) {
+        static MixerLibrary lib;
+        static std::string failed;
+        static bool loaded = false;
+        if (loaded) {
+            error = failed;
+            return failed.empty() ? &lib : nullptr;
+        }
+        loaded = true;
+        void* so = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!so) {
+            failed = std::string("cannot load SDL2_mixer: ") + dlerror();
+            error = failed;
+            return nullptr;
+        }
+        auto bind = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(so, name));
+            if (!fn && failed.empty()) failed = std::string("SDL2_mixer has no ") + name;
+        };
+        bind(lib.Init, "Mix_Init");
+        bind(lib.Quit, "Mix_Quit");
+        bind(lib.OpenAudio, "Mix_OpenAudio");
+        bind(lib.CloseAudio, "Mix_CloseAudio");
+        bind(lib.LoadMUS, "Mix_LoadMUS");
+        bind(lib.FreeMusic, "Mix_FreeMusic");
+        bind(lib.PlayMusic, "Mix_PlayMusic");
+        bind(lib.HaltMusic, "Mix_HaltMusic");
+        bind(lib.PauseMusic, "Mix_PauseMusic");
+        bind(lib.ResumeMusic, "Mix_ResumeMusic");
+        bind(lib.PlayingMusic, "Mix_PlayingMusic");
+        bind(lib.PausedMusic, "Mix_PausedMusic");
+        bind(lib.VolumeMusic, "Mix_VolumeMusic");
+        error = failed;
+        return failed.empty() ? &lib : nullptr;
+    }
+};
+
+MixerAudio::MixerAudio(std::string dir, bool deferred) : audioDir(std::move(dir)) {
+    if (!deferred) Open();
+}
+
+void MixerAudio::Open() {
+    if (tried) return;
+    tried = true;
     if (!AnythingToPlayOn()) {
         silentReason = "no sound server and no sound card";
         return;
@@ -38,21 +101,30 @@ MixerAudio::MixerAudio(std::string dir) : audioDir(std::move(dir)) {
         silentReason = SDL_GetError();
         return;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-        silentReason = Mix_GetError();
-        Mix_Quit();
+    mix = MixerLibrary::Load(silentReason);
+    if (!mix) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    mix->Init(MIX_INIT_OGG);
+    if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+        silentReason = SDL_GetError();  // Mix_GetError is SDL's
+        mix->Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     open = true;
+    // The music a source asked for before the device was there.
+    AudioSource* waiting = current.Get();
+    current.Reset();
+    if (waiting && waiting->State() == AudioState::Playing) Play(*waiting);
 }
 
 MixerAudio::~MixerAudio() {
     if (!open) return;
     Unload();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix->CloseAudio();
+    mix->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -73,9 +145,9 @@ bool MixerAudio::Load(const std::string& clip) {
         Report(problem + "; the music is not played");
         return false;
     }
-    music = Mix_LoadMUS(file.c_str());
+    music = mix->LoadMUS(file.c_str());
     if (!music) {
-        Report(file + ": cannot play the music (" + Mix_GetError() + ")");
+        Report(file + ": cannot play the music (" + SDL_GetError() + ")");
         return false;
     }
     loadedClip = clip;
@@ -84,46 +156,49 @@ bool MixerAudio::Load(const std::string& clip) {
 
 void MixerAudio::Unload() {
     if (!music) return;
-    Mix_HaltMusic();
-    Mix_FreeMusic(music);
+    mix->HaltMusic();
+    mix->FreeMusic(music);
     music = nullptr;
     loadedClip.clear();
 }
 
 void MixerAudio::Play(AudioSource& source) {
-    if (!open) return;
-    Mix_VolumeMusic(static_cast<int>(std::clamp(source.volume, 0.f, 1.f) * MIX_MAX_VOLUME));
-    if (current.Get() == &source && music && Mix_PlayingMusic()) {
-        if (Mix_PausedMusic() && !suspended) Mix_ResumeMusic();
+    if (!open) {
+        if (!tried) current = &source;  // played once the device opens, if still playing then
+        return;
+    }
+    mix->VolumeMusic(static_cast<int>(std::clamp(source.volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+    if (current.Get() == &source && music && mix->PlayingMusic()) {
+        if (mix->PausedMusic() && !suspended) mix->ResumeMusic();
         return;
     }
     current = &source;
     if (!Load(source.clip)) return;
-    Mix_PlayMusic(music, source.loop ? -1 : 1);
-    if (suspended) Mix_PauseMusic();
+    mix->PlayMusic(music, source.loop ? -1 : 1);
+    if (suspended) mix->PauseMusic();
 }
 
 void MixerAudio::Pause(AudioSource& source) {
-    if (open && current.Get() == &source && music) Mix_PauseMusic();
+    if (open && current.Get() == &source && music) mix->PauseMusic();
 }
 
 void MixerAudio::Stop(AudioSource& source) {
-    if (!open || current.Get() != &source) return;
-    Unload();
+    if (current.Get() != &source) return;
+    if (open) Unload();
     current.Reset();
 }
 
-bool MixerAudio::Audible() const { return open && music && Mix_PlayingMusic() && !Mix_PausedMusic(); }
+bool MixerAudio::Audible() const { return open && music && mix->PlayingMusic() && !mix->PausedMusic(); }
 
 void MixerAudio::Suspend(bool minimised) {
     suspended = minimised;
     if (!open || !music) return;
     if (minimised) {
-        Mix_PauseMusic();
+        mix->PauseMusic();
         return;
     }
     AudioSource* source = current.Get();
-    if (source && source->State() == AudioState::Playing) Mix_ResumeMusic();
+    if (source && source->State() == AudioState::Playing) mix->ResumeMusic();
 }
 
 }  // namespace qm

@@ -11,15 +11,22 @@ namespace qm {
 
 class Log;
 
+struct MixerLibrary;
+
 // Music through SDL2_mixer: one audio source at a time owns the music stream. With no
 // audio device the game runs silent; the sources keep their state either way.
+// SDL2_mixer and its codecs are loaded only when the device opens: deferred, that is after the
+// first frame is on screen (Open), and the music asked for until then starts there.
 class MixerAudio final : public AudioDevice {
 public:
-    explicit MixerAudio(std::string audioDir);
+    explicit MixerAudio(std::string audioDir, bool deferred = false);
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
 
+    // Loads the library and opens the device, once; then plays what was asked for meanwhile.
+    void Open();
+    bool Opened() const { return tried; }
     // Empty when sound works; otherwise why it does not, for the log.
     const std::string& SilentReason() const { return silentReason; }
     // Where clip problems are reported (the current engine's log).
@@ -42,6 +49,8 @@ private:
     std::string audioDir;
     std::string silentReason;
     bool open = false;
+    bool tried = false;
+    const MixerLibrary* mix = nullptr;
     bool suspended = false;
     Log* log = nullptr;
     Ref<AudioSource> current;

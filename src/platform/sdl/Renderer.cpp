@@ -65,11 +65,7 @@ SDL_Rect PlaceLabel(const DrawItem& item, int w, int h) {
     return AroundCentre(centre, static_cast<float>(w), static_cast<float>(h));
 }
 
-struct Prepared {
-    const DrawItem* item;
-    TextureStore::Entry* texture = nullptr;
-    int w = 0, h = 0;
-};
+using Prepared = Renderer::Prepared;
 
 bool Covers(const Prepared& p, const ViewportLayout& v) {
     const DrawItem& i = *p.item;
@@ -78,6 +74,35 @@ bool Covers(const Prepared& p, const ViewportLayout& v) {
     SDL_Rect r = AroundCentre(i.centre, static_cast<float>(p.w), static_cast<float>(p.h));
     return r.x <= 0 && r.y <= 0 && r.x + r.w >= v.w && r.y + r.h >= v.h;
 }
+
+// A rectangle turned about its centre, as the box around it, with a pixel or two to spare for
+// the smoothed edge.
+SDL_Rect Turned(const SDL_Rect& r, float angle) {
+    if (angle == 0) return r;
+    float rad = angle * 3.14159265358979f / 180.f, cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+    float hx = (r.w * cs + r.h * sn) / 2 + 2, hy = (r.w * sn + r.h * cs) / 2 + 2;
+    float cx = r.x + r.w / 2.f, cy = r.y + r.h / 2.f;
+    int x0 = static_cast<int>(std::floor(cx - hx)), y0 = static_cast<int>(std::floor(cy - hy));
+    int x1 = static_cast<int>(std::ceil(cx + hx)), y1 = static_cast<int>(std::ceil(cy + hy));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_Rect Bounds(const DrawItem& item, int w, int h) {
+    switch (item.kind) {
+        case DrawKind::Text: return Turned(PlaceLabel(item, w, h), item.angle);
+        case DrawKind::Fill: return Turned(AroundCentre(item.centre, item.size.x, item.size.y), item.angle);
+        default: return Turned(AroundCentre(item.centre, float(w), float(h)), item.angle);
+    }
+}
+
+long long Area(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
+
+// More rectangles than this cost more in per-item tests than the pixels they spare.
+constexpr size_t kMostRects = 8;
+// Past this share of the viewport a whole frame is as cheap.
+constexpr double kMostDamage = 0.7;
+// Lists that differ by more than a few elements in length are matched only this far.
+constexpr size_t kMostMatchCells = 1u << 14;
 
 }  // namespace
 
@@ -114,8 +139,8 @@ bool VisiblePart(Vec2 centre, float w, float h, float angle, bool flip, int texW
     return true;
 }
 
-Renderer::Renderer(Window& w, const std::string& assetsDir)
-    : window(w), sprites(w.Sdl(), assetsDir + "/art"), texts(w.Sdl()) {}
+Renderer::Renderer(Window& w, const std::string& assetsDir, bool full, const std::string& cacheDir)
+    : window(w), fullRedraw(full), sprites(w.Sdl(), assetsDir + "/art", cacheDir.empty() ? "" : cacheDir + "/rasters"), texts(w.Sdl()) {}
 
 void Renderer::Invalidate() {
     dirty = true;
@@ -130,27 +155,39 @@ void Renderer::DropTextures() {
 
 bool Renderer::Draw(Engine& engine) {
     lastLog = &engine.Logger();
-    DrawList list = BuildDrawList(engine);
-    bool changed = !(list == last);
+    // A new scene: the old one's textures go before the new one's art is rasterised, so two
+    // rooms are never held at once.
+    if (engine.SceneLoadCount() != drawnScene) {
+        drawnScene = engine.SceneLoadCount();
+        sprites.Release(serial + 1, 0);
+        texts.Release(serial + 1, 0);
+    }
+    BuildDrawList(engine, building);
+    bool changed = !(building == last);
     if (!changed && !dirty && !refine && window.Layout() == drawnLayout) return false;
+    if (drawOnRead) {
+        std::swap(last, building);
+        drawnLayout = window.Layout();
+        unread = true;
+        dirty = false;
+        return true;
+    }
     // While the picture moves, a sprite changing size each frame draws scaled; once it holds
     // still the next pass draws everything at its exact size.
-    Render(list, changed, engine.Logger());
-    last = std::move(list);
+    Render(building, changed, engine.Logger());
+    std::swap(last, building);
+    std::swap(lastPlaced, placed);
     dirty = false;
     return true;
 }
 
-void Renderer::Render(const DrawList& list, bool mayStandIn, Log& log) {
-    SDL_Renderer* r = window.Sdl();
-    ++serial;
-    refine = false;
-    ViewportLayout layout = window.Layout();
-
-    std::vector<Prepared> items;
-    items.reserve(list.size());
-    for (const DrawItem& item : list) {
+void Renderer::Prepare(const DrawList& list, bool mayStandIn, Log& log, std::vector<Placed>& out) {
+    items.clear();
+    out.assign(list.size(), Placed{});
+    for (size_t i = 0; i < list.size(); ++i) {
+        const DrawItem& item = list[i];
         Prepared p{&item};
+        bool exact = true;
         if (item.kind == DrawKind::Sprite) {
             int w = static_cast<int>(std::lround(item.size.x)), h = static_cast<int>(std::lround(item.size.y));
             auto found = sprites.Get(item.sprite, w, h, item.preserveAspect, serial, mayStandIn, log);
@@ -158,7 +195,8 @@ void Renderer::Render(const DrawList& list, bool mayStandIn, Log& log) {
             p.texture = found->entry;
             p.w = found->w;
             p.h = found->h;
-            if (!found->exact) refine = true;
+            exact = found->exact;
+            if (!exact) refine = true;
         } else if (item.kind == DrawKind::Text) {
             p.texture = texts.Get(item, serial, log);
             if (!p.texture) continue;
@@ -168,21 +206,102 @@ void Renderer::Render(const DrawList& list, bool mayStandIn, Log& log) {
             p.w = static_cast<int>(std::lround(item.size.x));
             p.h = static_cast<int>(std::lround(item.size.y));
         }
+        p.bounds = Bounds(item, p.w, p.h);
+        out[i] = {p.bounds, true, exact};
         items.push_back(p);
     }
+}
 
-    SDL_RenderSetViewport(r, nullptr);
-    // Clearing costs as much as a large sprite: skipped when the first item covers the canvas
-    // and the target still holds the bars from the last frame.
-    bool keepsBars = window.KeepsContent() && layout == drawnLayout && serial > 1;
-    if (!keepsBars || items.empty() || !Covers(items.front(), layout)) {
-        SDL_SetRenderDrawColor(r, kBackdrop.r, kBackdrop.g, kBackdrop.b, 255);
-        SDL_RenderClear(r);
+void Renderer::AddDamage(const SDL_Rect& r) {
+    if (r.w > 0 && r.h > 0) damage.push_back(r);
+}
+
+bool Renderer::Damage(const DrawList& now, const std::vector<Placed>& placedNow) {
+    damage.clear();
+    // Elements paired in order, each equal to its partner and drawn the same way, give the same
+    // pixels wherever no unpaired element reaches: only the unpaired ones' bounds need drawing.
+    auto same = [&](size_t i, size_t j) {
+        const Placed &a = lastPlaced[i], &b = placedNow[j];
+        return a.drawn == b.drawn && a.exact && b.exact && last[i] == now[j];
+    };
+    auto dropOld = [&](size_t i) { if (lastPlaced[i].drawn) AddDamage(lastPlaced[i].bounds); };
+    auto dropNew = [&](size_t j) { if (placedNow[j].drawn) AddDamage(placedNow[j].bounds); };
+    size_t n = last.size(), m = now.size(), pre = 0, suf = 0;
+    while (pre < n && pre < m && same(pre, pre)) ++pre;
+    while (suf < n - pre && suf < m - pre && same(n - 1 - suf, m - 1 - suf)) ++suf;
+    size_t a = n - pre - suf, b = m - pre - suf;
+    if (a == b) {
+        for (size_t k = pre; k < pre + a; ++k)
+            if (!same(k, k)) {
+                dropOld(k);
+                dropNew(k);
+            }
+    } else if ((a + 1) * (b + 1) <= kMostMatchCells) {
+        // The longest run of pairs, so a shown or hidden element costs only its own rectangle.
+        size_t cols = b + 1;
+        lcs.assign((a + 1) * cols, 0);
+        auto at = [&](size_t i, size_t j) -> uint16_t& { return lcs[i * cols + j]; };
+        for (size_t i = a; i-- > 0;)
+            for (size_t j = b; j-- > 0;)
+                at(i, j) = same(pre + i, pre + j) ? uint16_t(at(i + 1, j + 1) + 1) : std::max(at(i + 1, j), at(i, j + 1));
+        size_t i = 0, j = 0;
+        while (i < a && j < b) {
+            if (same(pre + i, pre + j) && at(i, j) == at(i + 1, j + 1) + 1) {
+                ++i;
+                ++j;
+            } else if (at(i + 1, j) >= at(i, j + 1)) {
+                dropOld(pre + i++);
+            } else {
+                dropNew(pre + j++);
+            }
+        }
+        while (i < a) dropOld(pre + i++);
+        while (j < b) dropNew(pre + j++);
+    } else {
+        return false;
     }
-    SDL_Rect viewport{layout.x, layout.y, layout.w, layout.h};
-    SDL_RenderSetViewport(r, &viewport);
 
+    // Clipped drawing must never touch a pixel twice: rectangles that meet become one, and so
+    // do the two that grow least together while there are too many.
+    SDL_Rect view{0, 0, drawnLayout.w, drawnLayout.h};
+    for (auto& r : damage) SDL_IntersectRect(&r, &view, &r);
+    std::erase_if(damage, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t x = 0; x < damage.size() && !merged; ++x)
+            for (size_t y = x + 1; y < damage.size() && !merged; ++y)
+                if (SDL_HasIntersection(&damage[x], &damage[y])) {
+                    SDL_UnionRect(&damage[x], &damage[y], &damage[x]);
+                    damage.erase(damage.begin() + static_cast<long>(y));
+                    merged = true;
+                }
+        if (!merged && damage.size() > kMostRects) {
+            size_t bx = 0, by = 1;
+            long long best = -1;
+            for (size_t x = 0; x < damage.size(); ++x)
+                for (size_t y = x + 1; y < damage.size(); ++y) {
+                    SDL_Rect u;
+                    SDL_UnionRect(&damage[x], &damage[y], &u);
+                    long long growth = Area(u) - Area(damage[x]) - Area(damage[y]);
+                    if (best < 0 || growth < best) {
+                        best = growth;
+                        bx = x;
+                        by = y;
+                    }
+                }
+            SDL_UnionRect(&damage[bx], &damage[by], &damage[bx]);
+            damage.erase(damage.begin() + static_cast<long>(by));
+            merged = true;
+        }
+    }
+    long long total = 0;
+    for (auto& r : damage) total += Area(r);
+    return total <= kMostDamage * Area(view);
+}
+
+void Renderer::DrawItems(SDL_Renderer* r, const SDL_Rect* clip, const ViewportLayout& layout) {
     for (const Prepared& p : items) {
+        if (clip && !SDL_HasIntersection(&p.bounds, clip)) continue;
         const DrawItem& item = *p.item;
         switch (item.kind) {
             case DrawKind::Fill: Fill(r, item); break;
@@ -203,14 +322,68 @@ void Renderer::Render(const DrawList& list, bool mayStandIn, Log& log) {
                 break;
         }
     }
+}
+
+void Renderer::Render(const DrawList& list, bool mayStandIn, Log& log) {
+    SDL_Renderer* r = window.Sdl();
+    ++serial;
+    refine = false;
+    ViewportLayout layout = window.Layout();
+    Prepare(list, mayStandIn, log, placed);
+
+    // The last frame's pixels are still there and lie where they did: redraw what changed only.
+    bool whole = fullRedraw || dirty || !window.KeepsContent() || layout != drawnLayout || serial == 1 ||
+                 &list != &building || !Damage(list, placed);
+    stats = {whole, 0, 0};
+    if (!whole) {
+        SDL_Rect viewport{layout.x, layout.y, layout.w, layout.h};
+        SDL_RenderSetViewport(r, &viewport);
+        bool covered = !items.empty() && Covers(items.front(), layout);
+        for (const SDL_Rect& clip : damage) {
+            SDL_RenderSetClipRect(r, &clip);
+            if (!covered) {
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(r, kBackdrop.r, kBackdrop.g, kBackdrop.b, 255);
+                SDL_RenderFillRect(r, &clip);
+            }
+            DrawItems(r, &clip, layout);
+            stats.pixels += Area(clip);
+        }
+        SDL_RenderSetClipRect(r, nullptr);
+        stats.rects = static_cast<int>(damage.size());
+    } else {
+        damage.clear();
+        SDL_RenderSetViewport(r, nullptr);
+        // Clearing costs as much as a large sprite: skipped when the first item covers the canvas
+        // and the target still holds the bars from the last frame.
+        bool keepsBars = window.KeepsContent() && layout == drawnLayout && serial > 1;
+        if (!keepsBars || items.empty() || !Covers(items.front(), layout)) {
+            SDL_SetRenderDrawColor(r, kBackdrop.r, kBackdrop.g, kBackdrop.b, 255);
+            SDL_RenderClear(r);
+        }
+        SDL_Rect viewport{layout.x, layout.y, layout.w, layout.h};
+        SDL_RenderSetViewport(r, &viewport);
+        DrawItems(r, nullptr, layout);
+        stats.pixels = Area(viewport);
+        stats.rects = 1;
+    }
     drawnLayout = layout;
     sprites.EndDraw(serial);
     texts.EndDraw(serial);
 }
 
+void Renderer::Present() {
+    if (stats.whole) window.Present();
+    else window.Present(damage.data(), static_cast<int>(damage.size()), drawnLayout.x, drawnLayout.y);
+}
+
 bool Renderer::ReadBack(RgbImage& out) {
     // A target that loses its content on present is drawn again from the same list.
-    if (!window.KeepsContent() || serial == 0) Render(last, false, lastLog ? *lastLog : quiet);
+    if (!window.KeepsContent() || serial == 0 || unread) {
+        Render(last, false, lastLog ? *lastLog : quiet);
+        std::swap(lastPlaced, placed);
+        unread = false;
+    }
     ViewportLayout v = drawnLayout;
     out.width = v.w;
     out.height = v.h;

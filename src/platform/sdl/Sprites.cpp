@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include <SDL.h>
 #include <cairo.h>
+#include <dlfcn.h>
 #include <librsvg/rsvg.h>
 
 #include "AssetFile.h"
@@ -18,37 +21,78 @@ constexpr size_t kBudget = 192u << 20;
 // Larger than any screen; a sprite blown up past it is drawn scaled from this size.
 constexpr int kMaxSide = 4096;
 
-std::string Key(const std::string& sprite, int w, int h) {
-    return sprite + "@" + std::to_string(w) + "x" + std::to_string(h);
+// Into a buffer kept between draws: looking a texture up allocates nothing.
+void Key(std::string& out, const std::string& sprite, int w, int h) {
+    char size[32];
+    int n = std::snprintf(size, sizeof size, "@%dx%d", w, h);
+    out.assign(sprite);
+    out.append(size, static_cast<size_t>(n));
 }
 
 // Cairo keeps colours premultiplied by alpha; SDL blends straight alpha.
-void CopyUnpremultiplied(cairo_surface_t* from, SDL_Surface* to) {
-    const uint8_t* src = cairo_image_surface_get_data(from);
-    int srcPitch = cairo_image_surface_get_stride(from);
-    for (int y = 0; y < to->h; ++y) {
-        auto* in = reinterpret_cast<const uint32_t*>(src + y * srcPitch);
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to->pixels) + y * to->pitch);
-        for (int x = 0; x < to->w; ++x) {
-            uint32_t p = in[x];
+void Unpremultiply(uint8_t* pixels, int pitch, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * pitch);
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = row[x];
             uint32_t a = p >> 24;
             if (a == 255 || a == 0) {
-                out[x] = a ? p : 0;
+                row[x] = a ? p : 0;
                 continue;
             }
             uint32_t r = ((p >> 16) & 255) * 255 / a, g = ((p >> 8) & 255) * 255 / a, b = (p & 255) * 255 / a;
-            out[x] = (a << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
+            row[x] = (a << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
         }
     }
 }
+// librsvg and cairo, looked up the first time a sprite must be rasterised: loading them (and
+// the fifty libraries behind them) costs more at start than drawing the first frame from rasters
+// kept in the cache. Each call has the type its header gives it.
+struct SvgLibrary {
+#define QM_SVG_CALLS(X)                                                                                   \
+    X(rsvg_handle_new_from_data) X(rsvg_handle_get_intrinsic_size_in_pixels) X(rsvg_handle_get_intrinsic_dimensions) \
+    X(rsvg_handle_render_document) X(g_object_unref) X(g_error_free) X(cairo_image_surface_create_for_data)   \
+    X(cairo_surface_status) X(cairo_create) X(cairo_scale) X(cairo_destroy) X(cairo_surface_flush)           \
+    X(cairo_surface_destroy) X(cairo_format_stride_for_width)
+#define QM_SVG_MEMBER(name) decltype(&::name) name = nullptr;
+    QM_SVG_CALLS(QM_SVG_MEMBER)
+#undef QM_SVG_MEMBER
+
+    // Null, with the reason, when the library or one of its calls is missing.
+    static const SvgLibrary* Get(std::string& error) {
+        static SvgLibrary lib;
+        static std::string failed;
+        static bool loaded = false;
+        if (!loaded) {
+            loaded = true;
+            void* so = dlopen("librsvg-2.so.2", RTLD_NOW | RTLD_LOCAL);
+            if (!so) failed = std::string("cannot load librsvg: ") + dlerror();
+#define QM_SVG_BIND(name)                                                        \
+    if (so && failed.empty()) {                                                  \
+        lib.name = reinterpret_cast<decltype(&::name)>(dlsym(so, #name));        \
+        if (!lib.name) failed = "librsvg without " #name;                        \
+    }
+            QM_SVG_CALLS(QM_SVG_BIND)
+#undef QM_SVG_BIND
+        }
+        error = failed;
+        return failed.empty() ? &lib : nullptr;
+    }
+};
+
+const SvgLibrary* Svg() {
+    std::string ignored;
+    return SvgLibrary::Get(ignored);
+}
 }  // namespace
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string dir) : artDir(std::move(dir)), store(renderer, kBudget) {}
+SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string dir, std::string cacheDir)
+    : artDir(std::move(dir)), store(renderer, kBudget), disk(std::move(cacheDir)) {}
 
 SpriteCache::~SpriteCache() {
     store.Clear();
     for (auto& [path, doc] : documents)
-        if (doc.handle) g_object_unref(doc.handle);
+        if (doc.handle) Svg()->g_object_unref(doc.handle);
 }
 
 void SpriteCache::DropTextures() {
@@ -69,65 +113,98 @@ SpriteCache::Document& SpriteCache::Load(const std::string& sprite, Log& log) {
         log.Error(file + ": cannot load the sprite (" + problem + "), not drawn");
         return doc;
     }
-    GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error);
-    if (!handle) {
-        log.Error(file + ": cannot load the sprite (" + (error ? error->message : "unknown error") + "), not drawn");
-        if (error) g_error_free(error);
+    doc.content = RasterCache::Hash(bytes.data(), bytes.size());
+    // Its size known from an earlier run: it is parsed only if a raster is missing.
+    if (disk.ReadSize(doc.content, doc.w, doc.h)) {
+        doc.usable = true;
         return doc;
     }
+    if (Parse(sprite, doc, log)) disk.WriteSize(doc.content, doc.w, doc.h);
+    return doc;
+}
+
+bool SpriteCache::Parse(const std::string& sprite, Document& doc, Log& log) {
+    std::string file = artDir + "/" + sprite, why;
+    const SvgLibrary* svg = SvgLibrary::Get(why);
+    if (!svg) {
+        doc.usable = false;
+        log.Error(file + ": cannot load the sprite (" + why + "), not drawn");
+        return false;
+    }
+    std::string bytes, problem;
+    if (!ReadFile(file, FileCap::Sprite, bytes, problem)) {
+        doc.usable = false;
+        log.Error(file + ": cannot load the sprite (" + problem + "), not drawn");
+        return false;
+    }
+    GError* error = nullptr;
+    RsvgHandle* handle = svg->rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error);
+    if (!handle) {
+        doc.usable = false;
+        log.Error(file + ": cannot load the sprite (" + (error ? error->message : "unknown error") + "), not drawn");
+        if (error) svg->g_error_free(error);
+        return false;
+    }
     double w = 0, h = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
+    if (!svg->rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
         gboolean hasViewBox = FALSE;
         RsvgRectangle viewBox{};
-        rsvg_handle_get_intrinsic_dimensions(handle, nullptr, nullptr, nullptr, nullptr, &hasViewBox, &viewBox);
+        svg->rsvg_handle_get_intrinsic_dimensions(handle, nullptr, nullptr, nullptr, nullptr, &hasViewBox, &viewBox);
         if (hasViewBox) {
             w = viewBox.width;
             h = viewBox.height;
         }
     }
     if (!(w > 0 && h > 0)) {
+        doc.usable = false;
         log.Error(file + ": the sprite has no size (width, height or viewBox), not drawn");
-        g_object_unref(handle);
-        return doc;
+        svg->g_object_unref(handle);
+        return false;
     }
-    doc = {handle, w, h};
-    return doc;
+    doc.handle = handle;
+    doc.w = w;
+    doc.h = h;
+    doc.usable = true;
+    return true;
 }
 
-SDL_Surface* SpriteCache::Rasterise(const std::string& sprite, Document& doc, int w, int h, Log& log) {
-    cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    if (cairo_surface_status(canvas) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(canvas);
-        return nullptr;
+bool SpriteCache::Rasterise(const std::string& sprite, Document& doc, int w, int h, uint8_t* pixels, int pitch, Log& log) {
+    if (!doc.handle && !Parse(sprite, doc, log)) return false;
+    const SvgLibrary* svg = Svg();
+    // Cairo draws straight into the texture's pixels (ARGB32 is ARGB8888 in native order).
+    if (pitch < svg->cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w)) return false;
+    for (int y = 0; y < h; ++y) std::memset(pixels + static_cast<size_t>(y) * pitch, 0, static_cast<size_t>(w) * 4);
+    cairo_surface_t* canvas = svg->cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, w, h, pitch);
+    if (svg->cairo_surface_status(canvas) != CAIRO_STATUS_SUCCESS) {
+        svg->cairo_surface_destroy(canvas);
+        return false;
     }
-    cairo_t* cr = cairo_create(canvas);
-    cairo_scale(cr, w / doc.w, h / doc.h);
+    cairo_t* cr = svg->cairo_create(canvas);
+    svg->cairo_scale(cr, w / doc.w, h / doc.h);
     RsvgRectangle viewport{0, 0, doc.w, doc.h};
     GError* error = nullptr;
-    bool ok = rsvg_handle_render_document(doc.handle, cr, &viewport, &error);
-    cairo_destroy(cr);
-    cairo_surface_flush(canvas);
-    SDL_Surface* out = nullptr;
+    bool ok = svg->rsvg_handle_render_document(doc.handle, cr, &viewport, &error);
+    svg->cairo_destroy(cr);
+    svg->cairo_surface_flush(canvas);
+    svg->cairo_surface_destroy(canvas);
+    ++rasterisations;
     if (!ok) {
         // Logged once: a sprite that cannot be drawn is not tried again.
         log.Error(artDir + "/" + sprite + ": cannot draw the sprite (" + (error ? error->message : "unknown error") + "), not drawn");
-        if (error) g_error_free(error);
-        g_object_unref(doc.handle);
+        if (error) svg->g_error_free(error);
+        svg->g_object_unref(doc.handle);
         doc.handle = nullptr;
-    } else {
-        out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (out) CopyUnpremultiplied(canvas, out);
+        doc.usable = false;
+        return false;
     }
-    cairo_surface_destroy(canvas);
-    ++rasterisations;
-    return out;
+    Unpremultiply(pixels, pitch, w, h);
+    return true;
 }
 
 std::optional<SpriteCache::Drawn> SpriteCache::Get(const std::string& sprite, int w, int h, bool preserveAspect,
                                                    uint64_t drawSerial, bool mayStandIn, Log& log) {
     Document& doc = Load(sprite, log);
-    if (!doc.handle || w <= 0 || h <= 0) return std::nullopt;
+    if (!doc.usable || w <= 0 || h <= 0) return std::nullopt;
     if (preserveAspect) {
         double fit = std::min(w / doc.w, h / doc.h);
         w = std::max(1, static_cast<int>(std::lround(doc.w * fit)));
@@ -139,16 +216,32 @@ std::optional<SpriteCache::Drawn> SpriteCache::Get(const std::string& sprite, in
         tw = std::max(1, static_cast<int>(tw * shrink));
         th = std::max(1, static_cast<int>(th * shrink));
     }
-    std::string key = Key(sprite, tw, th);
+    std::string& key = keyBuffer;
+    Key(key, sprite, tw, th);
     if (auto* e = store.Find(key, drawSerial)) return Drawn{e, w, h, true};
 
     Latest& l = latest[sprite];
-    bool animating = l.lastMiss != 0 && l.lastMiss + 1 >= drawSerial;
+    // Missed in the draw before this one too; two sizes of one sprite in the same draw are not
+    // an animation, and both are drawn exact.
+    bool animating = l.lastMiss != 0 && l.lastMiss + 1 == drawSerial;
     l.lastMiss = drawSerial;
     if (mayStandIn && animating)
         if (auto* e = store.Find(l.key, drawSerial)) return Drawn{e, w, h, false};
 
-    auto* e = store.Put(key, Rasterise(sprite, doc, tw, th, log), drawSerial);
+    auto* e = store.Make(key, tw, th, drawSerial,
+                         [&](uint8_t* pixels, int pitch, int& opaque) {
+                             bool all = false;
+                             if (disk.Read(doc.content, tw, th, pixels, pitch, all)) {
+                                 ++cacheReads;
+                                 opaque = all;
+                                 return true;
+                             }
+                             if (!Rasterise(sprite, doc, tw, th, pixels, pitch, log)) return false;
+                             all = AllOpaque(pixels, pitch, tw, th);
+                             opaque = all;
+                             disk.Write(doc.content, tw, th, pixels, pitch, all);
+                             return true;
+                         });
     if (!e) return std::nullopt;
     l.key = key;
     return Drawn{e, w, h, true};

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "RasterCache.h"
 #include "TextureStore.h"
 
 struct _RsvgHandle;
@@ -17,7 +18,8 @@ class Log;
 // when a sprite first shows or changes size, never per frame.
 class SpriteCache {
 public:
-    SpriteCache(SDL_Renderer* renderer, std::string artDir);
+    // cacheDir: where rasters are kept between runs; empty keeps none.
+    SpriteCache(SDL_Renderer* renderer, std::string artDir, std::string cacheDir = {});
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
@@ -33,13 +35,19 @@ public:
                              uint64_t drawSerial, bool mayStandIn, Log& log);
 
     void EndDraw(uint64_t drawSerial) { store.Trim(drawSerial); }
+    // Textures not drawn in drawSerial go, least recently drawn first, down to keepBytes.
+    void Release(uint64_t drawSerial, size_t keepBytes) { store.Trim(drawSerial, keepBytes); }
+    size_t TextureBytes() const { return store.Bytes(); }
     void DropTextures();  // the renderer lost them; documents stay parsed
     int Rasterisations() const { return rasterisations; }
+    int CacheReads() const { return cacheReads; }
 
 private:
     struct Document {
-        _RsvgHandle* handle = nullptr;  // null: missing or broken, logged once
+        _RsvgHandle* handle = nullptr;  // parsed when a raster must be made
+        bool usable = false;            // false: missing or broken, logged once
         double w = 0, h = 0;            // intrinsic size
+        uint64_t content = 0;           // hash of the file, for the raster cache
     };
     struct Latest {
         std::string key;  // the texture most recently rasterised for the path
@@ -47,13 +55,16 @@ private:
     };
 
     Document& Load(const std::string& sprite, Log& log);
-    SDL_Surface* Rasterise(const std::string& sprite, Document& doc, int w, int h, Log& log);
+    bool Parse(const std::string& sprite, Document& doc, Log& log);
+    bool Rasterise(const std::string& sprite, Document& doc, int w, int h, uint8_t* pixels, int pitch, Log& log);
 
     std::string artDir;
     TextureStore store;
     std::unordered_map<std::string, Document> documents;
     std::unordered_map<std::string, Latest> latest;
-    int rasterisations = 0;
+    int rasterisations = 0, cacheReads = 0;
+    RasterCache disk;
+    std::string keyBuffer;
 };
 
 }  // namespace qm

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -177,9 +178,13 @@ TTF_Font* TextCache::Choose(const Face& face, int px, const std::string& text) {
 TextureStore::Entry* TextCache::Get(const DrawItem& item, uint64_t drawSerial, Log& log) {
     int px = std::clamp(static_cast<int>(std::lround(item.fontPx)), 1, 1024);
     int wrap = std::max(0, static_cast<int>(std::lround(item.size.x)));
-    std::string key = item.text + '\x1f' + std::to_string(px) + (item.bold ? "b" : "r") + std::to_string(wrap) + "/" +
-                      std::to_string(static_cast<int>(item.align)) + "/" + std::to_string(item.color.r) + "," +
-                      std::to_string(item.color.g) + "," + std::to_string(item.color.b);
+    // Built in a buffer kept between draws: looking a label up allocates nothing.
+    char tail[64];
+    int n = std::snprintf(tail, sizeof tail, "\x1f%d%c%d/%d/%d,%d,%d", px, item.bold ? 'b' : 'r', wrap, static_cast<int>(item.align),
+                          item.color.r, item.color.g, item.color.b);
+    std::string& key = keyBuffer;
+    key.assign(item.text);
+    key.append(tail, static_cast<size_t>(n));
     if (auto* e = store.Find(key, drawSerial)) return e;
     if (reported.count(key)) return nullptr;
     bool blank = true;

@@ -25,6 +25,7 @@ public:
     // The label in the item's colour (its alpha is applied when drawn); null if nothing to show.
     TextureStore::Entry* Get(const DrawItem& item, uint64_t drawSerial, Log& log);
     void EndDraw(uint64_t drawSerial) { store.Trim(drawSerial); }
+    void Release(uint64_t drawSerial, size_t keepBytes) { store.Trim(drawSerial, keepBytes); }
     void DropTextures() { store.Clear(); }
 
 private:
@@ -40,6 +41,7 @@ private:
     TextureStore store;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     std::set<std::string> reported;
+    std::string keyBuffer;
 };
 
 }  // namespace qm

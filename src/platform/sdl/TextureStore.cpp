@@ -41,6 +41,50 @@ TextureStore::Entry* TextureStore::Put(const std::string& key, SDL_Surface* surf
     e.texture = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_FreeSurface(surface);
     if (!e.texture) return nullptr;
+    return Keep(key, e, drawSerial);
+}
+
+bool AllOpaque(const uint8_t* pixels, int pitch, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(y) * pitch);
+        uint32_t all = 0xFF000000u;
+        for (int x = 0; x < w; ++x) all &= row[x];
+        if ((all >> 24) != 255) return false;
+    }
+    return true;
+}
+
+TextureStore::Entry* TextureStore::Make(const std::string& key, int w, int h, uint64_t drawSerial, const Painter& draw) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) {
+        // A GPU texture keeps no pixels of its own to write into: through a surface.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        int opaque = -1;
+        if (s && !draw(static_cast<uint8_t*>(s->pixels), s->pitch, opaque)) {
+            SDL_FreeSurface(s);
+            return nullptr;
+        }
+        return Put(key, s, drawSerial);
+    }
+    Entry e;
+    e.w = w;
+    e.h = h;
+    e.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!e.texture) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    int opaque = -1;
+    bool ok = SDL_LockTexture(e.texture, nullptr, &pixels, &pitch) == 0 && draw(static_cast<uint8_t*>(pixels), pitch, opaque);
+    if (ok) e.opaque = opaque >= 0 ? opaque == 1 : AllOpaque(static_cast<const uint8_t*>(pixels), pitch, w, h);
+    if (pixels) SDL_UnlockTexture(e.texture);
+    if (!ok) {
+        SDL_DestroyTexture(e.texture);
+        return nullptr;
+    }
+    return Keep(key, e, drawSerial);
+}
+
+TextureStore::Entry* TextureStore::Keep(const std::string& key, Entry e, uint64_t drawSerial) {
     // Blending costs twice as much as a plain copy, so opaque art goes without it.
     SDL_SetTextureBlendMode(e.texture, e.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // Smooth edges when turned or drawn scaled; a plain copy at its own size is unaffected.
@@ -60,14 +104,14 @@ void TextureStore::Remove(const std::string& key) {
     entries.erase(it);
 }
 
-void TextureStore::Trim(uint64_t drawSerial) {
-    if (total <= budget) return;
+void TextureStore::Trim(uint64_t drawSerial, size_t toBytes) {
+    if (total <= toBytes) return;
     std::vector<std::pair<uint64_t, std::string>> byAge;
     for (auto& [key, e] : entries)
         if (e.lastUsed < drawSerial) byAge.emplace_back(e.lastUsed, key);
     std::sort(byAge.begin(), byAge.end());
     for (auto& [age, key] : byAge) {
-        if (total <= budget) break;
+        if (total <= toBytes) break;
         Remove(key);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -9,6 +10,9 @@ struct SDL_Texture;
 struct SDL_Surface;
 
 namespace qm {
+
+// Every pixel of the ARGB8888 rows fully opaque.
+bool AllOpaque(const uint8_t* pixels, int pitch, int w, int h);
 
 // Textures by key, least recently drawn dropped first once they outgrow a budget.
 class TextureStore {
@@ -30,13 +34,23 @@ public:
     Entry* Find(const std::string& key, uint64_t drawSerial);
     // Takes the surface (ARGB8888, straight alpha) and frees it; nullptr if no texture could be made.
     Entry* Put(const std::string& key, SDL_Surface* surface, uint64_t drawSerial);
+    // A w x h texture whose ARGB8888 pixels (straight alpha) draw() writes; nullptr if it could
+    // not be made or draw() said no. draw() may set opaque (-1: not known, then looked at). The
+    // software renderer hands out the texture's own pixels, so nothing is held twice.
+    using Painter = std::function<bool(uint8_t* pixels, int pitch, int& opaque)>;
+    Entry* Make(const std::string& key, int w, int h, uint64_t drawSerial, const Painter& draw);
     void Remove(const std::string& key);
     // Drops the least recently used entries not drawn in this draw until under budget.
-    void Trim(uint64_t drawSerial);
+    void Trim(uint64_t drawSerial) { Trim(drawSerial, budget); }
+    // The same down to another budget (a scene left behind keeps only this much).
+    void Trim(uint64_t drawSerial, size_t toBytes);
+    size_t Bytes() const { return total; }
     void Clear();
     size_t Count() const { return entries.size(); }
 
 private:
+    Entry* Keep(const std::string& key, Entry e, uint64_t drawSerial);
+
     SDL_Renderer* renderer;
     size_t budget;
     size_t total = 0;

@@ -294,6 +294,23 @@ void Window::Present() {
     if (window) SDL_RenderPresent(renderer);
 }
 
+void Window::Present(const SDL_Rect* rects, int count, int x, int y) {
+    if (!window) return;
+    if (accelerated || count <= 0) {
+        SDL_RenderPresent(renderer);
+        return;
+    }
+    // The software renderer draws straight into the window's surface: sending the changed
+    // rectangles to the display spares copying the whole frame.
+    presented.assign(rects, rects + count);
+    for (SDL_Rect& r : presented) {
+        r.x += x;
+        r.y += y;
+    }
+    SDL_RenderFlush(renderer);
+    SDL_UpdateWindowSurfaceRects(window, presented.data(), count);
+}
+
 bool Window::SetClipboard(const std::string& text) {
     return !Headless() && SDL_SetClipboardText(text.c_str()) == 0;
 }

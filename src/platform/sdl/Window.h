@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <SDL_rect.h>
 #include <vector>
 
 struct SDL_Window;
@@ -58,6 +59,8 @@ public:
     // The desktop clipboard; false where there is none (headless) or it refused.
     bool SetClipboard(const std::string& text);
     void Present();
+    // Only these rectangles changed (viewport pixels, the viewport at x, y in the output).
+    void Present(const SDL_Rect* rects, int count, int x, int y);
 
 private:
     void Release();
@@ -73,6 +76,7 @@ private:
     bool accelerated = false;
     std::string rendererName;
     std::vector<std::string> notes;
+    std::vector<SDL_Rect> presented;
 
     // One finger at a time: the mouse or the first touch, never both.
     enum class Holder { None, Mouse, Touch } holder = Holder::None;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -79,6 +80,70 @@ TEST(SpriteCache, UnusableSpritesAreLoggedOnceByNameAndNotDrawn) {
         EXPECT_EQ(lines, 1) << c.sprite;
     }
     EXPECT_EQ(log.Tail().size(), std::size(cases));
+}
+
+// Rasters kept between runs: read back instead of rasterised, and never trusted when the
+// art changed or the file was damaged.
+TEST(SpriteCache, KeepsRastersOnDiskAndRebuildsStaleOrDamagedOnes) {
+    test::TempFolder art;
+    const char* red = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#d9534f"/><circle cx="10" cy="10" r="8" fill="#fff" fill-opacity="0.5"/></svg>)";
+    art.Write("box.svg", red);
+    std::string assets = (art.dir / "assets").string(), cache = (art.dir / "cache").string();
+    Window window(WindowOptions{true, false, 64, 64, ""});
+    Log log;
+    log.echoLevel = LogLevel::Error;
+    // One run of the game: the sprite drawn once, its pixels read back.
+    auto run = [&](int& rasterised, int& read) {
+        SpriteCache sprites(window.Sdl(), assets, cache);
+        // 41 wide: rows that are not a whole number of the check's blocks.
+        auto d = sprites.Get("box.svg", 41, 20, false, 1, false, log);
+        EXPECT_TRUE(d);
+        std::vector<uint32_t> pixels(41 * 20);
+        if (d) {
+            SDL_SetRenderTarget(window.Sdl(), nullptr);
+            SDL_SetRenderDrawColor(window.Sdl(), 0, 0, 0, 255);
+            SDL_RenderClear(window.Sdl());
+            SDL_Rect dst{0, 0, 41, 20};
+            SDL_RenderCopy(window.Sdl(), d->entry->texture, nullptr, &dst);
+            SDL_RenderReadPixels(window.Sdl(), &dst, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 41 * 4);
+        }
+        rasterised = sprites.Rasterisations();
+        read = sprites.CacheReads();
+        return pixels;
+    };
+    int rasterised = 0, read = 0;
+    auto first = run(rasterised, read);
+    EXPECT_EQ(rasterised, 1);
+    auto again = run(rasterised, read);
+    EXPECT_EQ(rasterised, 0);
+    EXPECT_EQ(read, 1);
+    EXPECT_EQ(again, first);
+
+    std::vector<fs::path> files;
+    for (auto& f : fs::directory_iterator(cache))
+        if (f.path().extension() == ".raster") files.push_back(f.path());
+    ASSERT_EQ(files.size(), 1u);
+    struct Damage {
+        const char* what;
+        std::function<void(const fs::path&)> apply;
+    } damages[] = {
+        {"a pixel flipped", [](const fs::path& f) { std::fstream s(f, std::ios::in | std::ios::out | std::ios::binary); s.seekp(-7, std::ios::end); s.put('\x5a'); }},
+        {"cut short", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 100); }},
+        {"emptied", [](const fs::path& f) { fs::resize_file(f, 0); }},
+    };
+    for (auto& d : damages) {
+        d.apply(files[0]);
+        EXPECT_EQ(run(rasterised, read), first) << d.what;
+        EXPECT_EQ(rasterised, 1) << d.what;
+        EXPECT_EQ(run(rasterised, read), first) << d.what << ", written again";
+        EXPECT_EQ(rasterised, 0) << d.what;
+    }
+
+    art.Write("box.svg", std::string(red).replace(std::string(red).find("#d9534f"), 7, "#3050a0"));  // the art changed
+    auto blue = run(rasterised, read);
+    EXPECT_EQ(rasterised, 1);
+    EXPECT_NE(blue, first);
+    EXPECT_TRUE(log.Tail().empty());
 }
 
 TEST(Letterbox, FitsThePortraitCanvasCentred) {

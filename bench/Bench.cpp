@@ -1,0 +1,427 @@
+// The game's costs on this machine, each beside its reference measured in the same run:
+//   build/quillmoor_bench [--headless] [--size WxH] [--runs N]
+// Windowed figures need a display (tools/bench.sh starts Xvfb for them). Frame costs are wall
+// time per frame, the engine's frame with drawing and presenting; "alloc/frame" is counted by
+// the bench's own operator new.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <new>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/Driver.h"
+#include "app/Game.h"
+#include "app/Paths.h"
+#include "platform/Engine.h"
+#include "platform/Screen.h"
+#include "platform/Ui.h"
+#include "platform/sdl/Renderer.h"
+#include "platform/sdl/Texts.h"
+
+extern char** environ;
+
+// --- allocations, counted while the bench asks ---
+
+namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+void* operator new(size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+
+using namespace qm;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+struct Setup {
+    bool headless = false;
+    int w = 1080, h = 1920;
+    int runs = 5;
+    std::string self, game, plain, assets, work;
+};
+
+double Now() { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+long long MonotonicNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void Row(const char* what, double value, const char* unit, double reference, const char* refUnit, const char* against,
+         const char* goal = "") {
+    double ratio = reference > 0 ? value / reference : 0;
+    std::printf("%-38s %9.3f %-4s %9.3f %-4s %6.2fx  %-22s %s\n", what, value, unit, reference, refUnit, ratio, against, goal);
+}
+
+// --- a child process: the game or the plain program ---
+
+struct ChildResult {
+    int status = -1;
+    long maxRssKiB = 0;
+    std::string out;
+    long long launchedNs = 0;
+};
+
+ChildResult Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+    ChildResult r;
+    int pipeFd[2];
+    if (pipe(pipeFd) != 0) return r;
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    for (auto& e : extraEnv) env.push_back(e);
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFd[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeFd[0]);
+    pid_t pid = 0;
+    r.launchedNs = MonotonicNs();
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFd[1]);
+    if (rc != 0) {
+        close(pipeFd[0]);
+        return r;
+    }
+    // ru_maxrss would carry the bench's own peak over the exec: the child's high-water mark is
+    // read from /proc while it runs instead.
+    fcntl(pipeFd[0], F_SETFL, O_NONBLOCK);
+    std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
+    char buf[4096];
+    for (;;) {
+        for (ssize_t n; (n = read(pipeFd[0], buf, sizeof buf)) > 0;) r.out.append(buf, static_cast<size_t>(n));
+        std::ifstream status(statusFile);
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmHWM:", 0) == 0) r.maxRssKiB = std::max(r.maxRssKiB, std::atol(line.c_str() + 6));
+        if (waitpid(pid, &r.status, WNOHANG) == pid) break;
+        usleep(1000);
+    }
+    for (ssize_t n; (n = read(pipeFd[0], buf, sizeof buf)) > 0;) r.out.append(buf, static_cast<size_t>(n));
+    close(pipeFd[0]);
+    return r;
+}
+
+// Exec to the first frame on screen, from the stamp the child prints.
+double FirstFrameMs(const std::vector<std::string>& args) {
+    ChildResult r = Spawn(args, {"QUILLMOOR_BENCH_FIRST_FRAME=1"});
+    auto at = r.out.find("first-frame ");
+    if (at == std::string::npos) return -1;
+    return (std::atoll(r.out.c_str() + at + 12) - r.launchedNs) / 1e6;
+}
+
+std::vector<std::string> GameArgs(const Setup& s, const std::vector<std::string>& more) {
+    std::vector<std::string> a = {s.game, "--size", std::to_string(s.w) + "x" + std::to_string(s.h), "--data-dir", s.work + "/data",
+                                  "--seed", "7"};
+    if (s.headless) a.push_back("--headless");
+    a.insert(a.end(), more.begin(), more.end());
+    return a;
+}
+
+std::vector<std::string> PlainArgs(const Setup& s, const std::vector<std::string>& more) {
+    std::vector<std::string> a = {s.plain, s.work + "/title.bmp", std::to_string(s.w), std::to_string(s.h)};
+    if (s.headless) a.push_back("--headless");
+    a.insert(a.end(), more.begin(), more.end());
+    return a;
+}
+
+// --- in-process scenes ---
+
+struct Scenario {
+    const char* name;
+    std::string setup;  // a play script, run before timing
+    int frames;
+    std::function<void(Game&, int)> perFrame;  // input for frame i, if any
+    bool fromBoot = false;                      // times the frames right after a fresh start
+};
+
+struct Timed {
+    double ms = 0;
+    double allocs = 0;
+    int partial = 0;
+};
+
+void RunSetup(Game& game, const Setup& s, const std::string& script) {
+    if (script.empty()) return;
+    std::string file = s.work + "/setup.play";
+    std::ofstream(file) << script;
+    std::ostringstream out;
+    if (RunScript(game, file, out) != 0) std::fprintf(stderr, "bench setup failed:\n%s", out.str().c_str());
+}
+
+Timed Measure(Game& game, const Setup& s, const Scenario& sc, bool full) {
+    game.GameRenderer().SetFullRedraw(full);
+    game.Restart();
+    if (!sc.fromBoot) RunSetup(game, s, sc.setup);
+    for (int i = 0; i < 4; ++i) game.Step(kFrame);  // rasterised on the first, warm since
+    Timed t;
+    std::vector<double> each;
+    each.reserve(static_cast<size_t>(sc.frames));  // the bench's own allocations stay out of the count
+    long long allocBefore = allocations.load();
+    for (int i = 0; i < sc.frames; ++i) {
+        if (sc.perFrame) sc.perFrame(game, i);
+        double start = Now();
+        game.Step(kFrame);
+        each.push_back(Now() - start);
+        if (!game.GameRenderer().LastFrame().whole) ++t.partial;
+    }
+    t.allocs = double(allocations.load() - allocBefore) / sc.frames;
+    double sum = 0;
+    for (double e : each) sum += e;
+    t.ms = sum / sc.frames;
+    return t;
+}
+
+Vec2 Centre(Engine& e, const char* name) {
+    GameObject* o = e.Find(name);
+    if (!o) return {0, 0};
+    Rect r = e.ViewportRect(*o);
+    return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
+int Bench(const Setup& s) {
+    std::printf("quillmoor bench: %s, %dx%d, SDL video driver %s\n\n", s.headless ? "headless" : "windowed", s.w, s.h,
+                s.headless ? "dummy" : (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "?"));
+    GameOptions options;
+    options.assetsDir = s.assets;
+    options.dataDir = s.work + "/data";
+    options.cacheDir = s.work + "/cache";
+    options.headless = s.headless;
+    options.width = s.w;
+    options.height = s.h;
+    options.seed = 7;
+    options.renderer = "software";
+    Game game(options);
+    for (int i = 0; i < 3; ++i) game.Step(kFrame);
+
+    // The title as the plain program shows it, one full-screen picture.
+    {
+        RgbImage title;
+        game.GameEngine().Display()->ReadPixels(title);
+        SDL_Surface* bmp = SDL_CreateRGBSurfaceWithFormatFrom(title.pixels.data(), title.width, title.height, 24, title.width * 3,
+                                                              SDL_PIXELFORMAT_RGB24);
+        SDL_SaveBMP(bmp, (s.work + "/title.bmp").c_str());
+        SDL_FreeSurface(bmp);
+    }
+
+    // The plain program redrawing its one picture every frame: the reference frame.
+    double plainFrame = 0;
+    {
+        ChildResult r = Spawn(PlainArgs(s, {"--frames", "120"}), {});
+        auto at = r.out.find("frame-ms ");
+        if (at != std::string::npos) plainFrame = std::atof(r.out.c_str() + at + 9);
+    }
+
+    std::printf("%-38s %14s %14s %7s  %-22s %s\n", "figure", "value", "reference", "ratio", "reference is", "goal");
+
+    // First frame, alternating the two programs: once on an empty cache folder, then warm.
+    {
+        std::string cold = "XDG_CACHE_HOME=" + s.work + "/cold-cache";
+        ChildResult first = Spawn(GameArgs(s, {}), {"QUILLMOOR_BENCH_FIRST_FRAME=1", cold});
+        auto at = first.out.find("first-frame ");
+        double coldMs = at == std::string::npos ? -1 : (std::atoll(first.out.c_str() + at + 12) - first.launchedNs) / 1e6;
+        double plainOnce = FirstFrameMs(PlainArgs(s, {}));
+        Row("exec -> first title frame, no cache", coldMs, "ms", plainOnce, "ms", "plain SDL2 program");
+        std::vector<double> ours, plain;
+        for (int i = 0; i < s.runs; ++i) {
+            ours.push_back(FirstFrameMs(GameArgs(s, {})));
+            plain.push_back(FirstFrameMs(PlainArgs(s, {})));
+        }
+        Row("exec -> first title frame, cached", Median(ours), "ms", Median(plain), "ms", "plain SDL2 program", "<= 1.10x");
+    }
+
+    // Frames with something moving, each drawn whole and by damage regions.
+    Vec2 drag{};
+    Scenario moving[] = {
+        {"title fade", "", 50, nullptr, true},
+        {"hint spinner over the overlay", "ads latency 600\nscene Level1\ntap bound:Hint.OpenHintMenu\nwait 0.5\n", 60, nullptr},
+        {"item drag", "scene Level2\ntap bound:Level2.MeatOnClick\ntap name:GotAnItem(Clone)\nwait 0.5\n", 60,
+         [&](Game& g, int i) {
+             Engine& e = g.GameEngine();
+             if (i == 0) {
+                 drag = Centre(e, "ItemMeat");
+                 e.Pointer(PointerAction::Down, drag.x, drag.y);
+                 return;
+             }
+             // Up and to the right, then back: a finger wandering over the room.
+             float step = (i % 40 < 20 ? 1.f : -1.f) * 9;
+             drag.x += step;
+             drag.y -= step * 1.5f;
+             e.Pointer(PointerAction::Move, drag.x, drag.y);
+         }},
+    };
+    double dragAllocs = 0, spinnerAllocs = 0;
+    for (auto& sc : moving) {
+        std::vector<double> full, damage;
+        Timed last{};
+        for (int r = 0; r < 3; ++r) {
+            full.push_back(Measure(game, s, sc, true).ms);
+            last = Measure(game, s, sc, false);
+            damage.push_back(last.ms);
+        }
+        std::string label = std::string(sc.name) + " (" + std::to_string(last.partial) + "/" + std::to_string(sc.frames) + " partial)";
+        const char* goal = std::string(sc.name) == "item drag" ? "<= 0.30x" : std::string(sc.name).rfind("hint", 0) == 0 ? "<= 0.50x" : "";
+        Row(label.c_str(), Median(damage), "ms", Median(full), "ms", "full redraw, same run", goal);
+        Row("  full redraw of it", Median(full), "ms", plainFrame, "ms", "plain SDL2 full frame");
+        if (std::string(sc.name) == "item drag") dragAllocs = last.allocs;
+        if (std::string(sc.name).rfind("hint", 0) == 0) spinnerAllocs = last.allocs;
+    }
+
+    // An idle room: nothing changes, nothing is drawn.
+    Scenario idle{"idle", "scene Level1\nwait 1\n", 300, nullptr};
+    Timed idleT = Measure(game, s, idle, false);
+    Row("idle frame", idleT.ms, "ms", plainFrame, "ms", "plain SDL2 full frame");
+    Row("allocations per idle frame", idleT.allocs, "", 0, "", "", "0");
+    Row("allocations per drag frame", dragAllocs, "", 0, "", "", "none per element");
+    Row("allocations per spinner frame", spinnerAllocs, "", 0, "", "", "none per element");
+
+    // Level switch, warm: from the one room to the other and back until drawn.
+    {
+        game.Restart();
+        RunSetup(game, s, "scene Level2\nscene Level1\n");
+        std::vector<double> each;
+        const char* rooms[] = {"Level2", "Level1"};
+        for (int i = 0; i < 10; ++i) {
+            Engine& e = game.GameEngine();
+            const char* to = rooms[i % 2];
+            double start = Now();
+            e.LoadScene(to);
+            game.Step(kFrame);  // applied at the frame's end
+            while (!(e.ActiveSceneName() == to && e.SceneStarted())) game.Step(kFrame);
+            game.Step(kFrame);  // its first picture
+            each.push_back(Now() - start);
+        }
+        Row("level switch, warm", Median(each), "ms", plainFrame, "ms", "plain SDL2 full frame");
+    }
+
+    // A share: the frame read back and encoded.
+    {
+        Screen* screen = game.GameEngine().Display();
+        std::vector<double> each;
+        for (int i = 0; i < 5; ++i) {
+            double start = Now();
+            RgbImage image;
+            std::vector<uint8_t> png;
+            std::string error;
+            screen->ReadPixels(image);
+            screen->EncodePng(image, png, error);
+            each.push_back(Now() - start);
+        }
+        Row("share capture (read + PNG)", Median(each), "ms", plainFrame, "ms", "plain SDL2 full frame");
+    }
+
+    // Laying out labels of growing length: the time should grow in step with them.
+    SDL_Surface* scratch = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(scratch);
+    {
+        TextCache texts(software);
+        Log quiet;
+        quiet.echoLevel = LogLevel::Error;
+        uint64_t serial = 0;
+        double first = 0;
+        for (size_t bytes = 250; bytes <= Text::kMaxLength; bytes *= 2) {
+            std::string words;
+            while (words.size() < bytes) words += "hidden dog ";
+            DrawItem item;
+            item.kind = DrawKind::Text;
+            item.fontPx = 48;
+            item.size = {900, 200};
+            item.color = {0, 0, 0, 255};
+            std::vector<double> each;
+            for (int i = 0; i < 10; ++i) {
+                item.text = words.substr(0, bytes - 1) + char('a' + serial % 26);  // a new label each time
+                double start = Now();
+                texts.Get(item, ++serial, quiet);
+                each.push_back(Now() - start);
+            }
+            double ms = Median(each);
+            if (first == 0) first = ms;
+            std::string label = "label layout, " + std::to_string(bytes) + " bytes";
+            Row(label.c_str(), ms, "ms", first * bytes / 250, "ms", "250 bytes, scaled", "about 1x: in step");
+        }
+    }
+    SDL_DestroyRenderer(software);
+    SDL_FreeSurface(scratch);
+
+    // Peak memory over Title -> Menu -> Level2 -> Level14, in a fresh process each.
+    {
+        std::string script = s.work + "/rss.play";
+        // A screenshot in each room, so a headless run draws every one of them too.
+        std::string shot = "screenshot " + s.work + "/shot.png\n";
+        std::ofstream(script) << shot << "scene Menu\nwait 0.5\n" << shot << "scene Level2\nwait 0.5\n" << shot
+                              << "scene Level14\nwait 0.5\n" << shot;
+        ChildResult ours = Spawn(GameArgs(s, {"--script", script}), {});
+        ChildResult plain = Spawn(PlainArgs(s, {"--frames", "30"}), {});
+        Row("peak RSS, Title..Level14", ours.maxRssKiB / 1024.0, "MiB", plain.maxRssKiB / 1024.0, "MiB", "plain SDL2 program", "<= 60 MiB");
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Setup s;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--headless") s.headless = true;
+        else if (a == "--size" && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &s.w, &s.h);
+        else if (a == "--runs" && i + 1 < argc) s.runs = std::max(1, std::atoi(argv[++i]));
+        else {
+            std::fprintf(stderr, "usage: quillmoor_bench [--headless] [--size WxH] [--runs N]\n");
+            return 2;
+        }
+    }
+    std::string dir = ExecutableDir();
+    s.game = dir + "/quillmoor";
+    s.plain = dir + "/plain_sdl_room";
+    std::vector<std::string> tried;
+    s.assets = FindAssets(dir, tried);
+    if (s.assets.empty()) {
+        std::fprintf(stderr, "quillmoor_bench: no assets beside the binary\n");
+        return 1;
+    }
+    s.work = "/tmp/quillmoor-bench-" + std::to_string(getpid());
+    fs::create_directories(s.work + "/data");
+    setenv("XDG_CACHE_HOME", (s.work + "/cache").c_str(), 1);
+    int rc = Bench(s);
+    std::error_code ec;
+    fs::remove_all(s.work, ec);
+    return rc;
+}

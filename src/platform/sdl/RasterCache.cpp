@@ -1,0 +1,216 @@
+#include "RasterCache.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace qm {
+
+namespace {
+
+constexpr char kMagic[8] = {'Q', 'M', 'R', 'A', 'S', 'T', '0', '2'};
+
+struct Header {
+    char magic[8];
+    uint32_t w, h;
+    uint32_t opaque, unused;
+    uint64_t content;
+    uint64_t pixels;
+};
+
+bool ReadAll(int fd, void* to, size_t bytes) {
+    auto* p = static_cast<uint8_t*>(to);
+    while (bytes > 0) {
+        ssize_t n = ::read(fd, p, bytes);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        bytes -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const void* from, size_t bytes) {
+    auto* p = static_cast<const uint8_t*>(from);
+    while (bytes > 0) {
+        ssize_t n = ::write(fd, p, bytes);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        bytes -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Four lanes, so the check keeps up with reading the file from memory. The same bytes hash the
+// same however they are split between calls (a whole raster or row by row).
+struct Hasher {
+    uint64_t lane[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
+    uint8_t pending[32];
+    size_t held = 0, length = 0;
+
+    static uint64_t Mix(uint64_t h, uint64_t v) {
+        h ^= v * 0x9E3779B97F4A7C15ull;
+        h = (h << 31) | (h >> 33);
+        return h * 0xC2B2AE3D27D4EB4Full;
+    }
+    void Block(const uint8_t* p) {
+        uint64_t v[4];
+        std::memcpy(v, p, 32);
+        for (int k = 0; k < 4; ++k) lane[k] = Mix(lane[k], v[k]);
+    }
+    void Add(const uint8_t* p, size_t n) {
+        length += n;
+        if (held) {
+            size_t take = std::min(n, sizeof pending - held);
+            std::memcpy(pending + held, p, take);
+            held += take;
+            p += take;
+            n -= take;
+            if (held < sizeof pending) return;
+            Block(pending);
+            held = 0;
+        }
+        for (; n >= 32; p += 32, n -= 32) Block(p);
+        std::memcpy(pending, p, n);
+        held = n;
+    }
+    uint64_t Done() const {
+        uint64_t h = length;
+        for (uint64_t l : lane) h = Mix(h, l);
+        for (size_t i = 0; i < held; ++i) h = Mix(h, pending[i]);
+        return h;
+    }
+};
+
+}  // namespace
+
+namespace {
+constexpr char kSizeMagic[8] = {'Q', 'M', 'S', 'I', 'Z', 'E', '0', '1'};
+
+struct SizeRecord {
+    char magic[8];
+    uint64_t content;
+    double w, h;
+    uint64_t check;
+};
+
+uint64_t SizeCheck(const SizeRecord& r) {
+    double wh[2] = {r.w, r.h};
+    return RasterCache::Hash(wh, sizeof wh) ^ r.content;
+}
+
+}  // namespace
+
+bool RasterCache::ReadSize(uint64_t content, double& w, double& h) const {
+    if (!Enabled()) return false;
+    char name[40];
+    std::snprintf(name, sizeof name, "/%016llx.size", static_cast<unsigned long long>(content));
+    int fd = ::open((folder + name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    SizeRecord r{};
+    char extra;
+    bool ok = ReadAll(fd, &r, sizeof r) && ::read(fd, &extra, 1) == 0 && std::memcmp(r.magic, kSizeMagic, sizeof kSizeMagic) == 0 &&
+              r.content == content && r.check == SizeCheck(r) && r.w > 0 && r.h > 0;
+    ::close(fd);
+    if (ok) {
+        w = r.w;
+        h = r.h;
+    }
+    return ok;
+}
+
+void RasterCache::WriteSize(uint64_t content, double w, double h) const {
+    if (!Enabled()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    char name[40];
+    std::snprintf(name, sizeof name, "/%016llx.size", static_cast<unsigned long long>(content));
+    std::string path = folder + name, tmp = path + "." + std::to_string(::getpid()) + ".tmp";
+    SizeRecord r{};
+    std::memcpy(r.magic, kSizeMagic, sizeof kSizeMagic);
+    r.content = content;
+    r.w = w;
+    r.h = h;
+    r.check = SizeCheck(r);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    bool ok = WriteAll(fd, &r, sizeof r);
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) std::remove(tmp.c_str());
+}
+
+uint64_t RasterCache::Hash(const void* data, size_t bytes) {
+    Hasher h;
+    h.Add(static_cast<const uint8_t*>(data), bytes);
+    return h.Done();
+}
+
+std::string RasterCache::PathOf(uint64_t content, int w, int h) const {
+    char name[64];
+    std::snprintf(name, sizeof name, "/%016llx-%dx%d.raster", static_cast<unsigned long long>(content), w, h);
+    return folder + name;
+}
+
+bool RasterCache::Read(uint64_t content, int w, int h, uint8_t* pixels, int pitch, bool& opaque) const {
+    if (!Enabled()) return false;
+    std::string path = PathOf(content, w, h);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    size_t row = static_cast<size_t>(w) * 4;
+    Header header{};
+    bool ok = ReadAll(fd, &header, sizeof header) && std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 &&
+              header.w == static_cast<uint32_t>(w) && header.h == static_cast<uint32_t>(h) && header.content == content &&
+              ::lseek(fd, 0, SEEK_END) == static_cast<off_t>(sizeof header + row * h) &&
+              ::lseek(fd, sizeof header, SEEK_SET) == static_cast<off_t>(sizeof header);
+    if (ok) {
+        Hasher hash;
+        if (static_cast<size_t>(pitch) == row) {
+            ok = ReadAll(fd, pixels, row * h);
+            if (ok) hash.Add(pixels, row * h);
+        } else {
+            for (int y = 0; y < h && ok; ++y) {
+                ok = ReadAll(fd, pixels + static_cast<size_t>(y) * pitch, row);
+                if (ok) hash.Add(pixels + static_cast<size_t>(y) * pitch, row);
+            }
+        }
+        ok = ok && hash.Done() == header.pixels && header.opaque <= 1;
+        opaque = header.opaque == 1;
+    }
+    ::close(fd);
+    return ok;
+}
+
+void RasterCache::Write(uint64_t content, int w, int h, const uint8_t* pixels, int pitch, bool opaque) const {
+    if (!Enabled()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::string path = PathOf(content, w, h);
+    std::string tmp = path + "." + std::to_string(::getpid()) + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    size_t row = static_cast<size_t>(w) * 4;
+    Header header{};
+    std::memcpy(header.magic, kMagic, sizeof kMagic);
+    header.w = static_cast<uint32_t>(w);
+    header.h = static_cast<uint32_t>(h);
+    header.content = content;
+    header.opaque = opaque ? 1 : 0;
+    Hasher hash;
+    for (int y = 0; y < h; ++y) hash.Add(pixels + static_cast<size_t>(y) * pitch, row);
+    header.pixels = hash.Done();
+    bool ok = WriteAll(fd, &header, sizeof header);
+    if (static_cast<size_t>(pitch) == row) ok = ok && WriteAll(fd, pixels, row * h);
+    else
+        for (int y = 0; y < h && ok; ++y) ok = WriteAll(fd, pixels + static_cast<size_t>(y) * pitch, row);
+    ok = ::close(fd) == 0 && ok;
+    // A crash halfway leaves only a temporary file: the cache never holds a part-written raster.
+    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) std::remove(tmp.c_str());
+}
+
+}  // namespace qm

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace qm {
+
+// Rasters kept on disk between runs, one file each, keyed by the SVG's content and the drawn
+// size, so a room drawn before starts without rasterising. Every file is checked as it is read
+// (size, header, a hash of its pixels); a stale or damaged one reads as missing and is written
+// again. An empty folder turns the cache off.
+class RasterCache {
+public:
+    explicit RasterCache(std::string folder) : folder(std::move(folder)) {}
+
+    static uint64_t Hash(const void* data, size_t bytes);
+
+    // ARGB8888 rows of w * 4 bytes at the given pitch, and whether every one is opaque.
+    bool Read(uint64_t content, int w, int h, uint8_t* pixels, int pitch, bool& opaque) const;
+    void Write(uint64_t content, int w, int h, const uint8_t* pixels, int pitch, bool opaque) const;
+    std::string PathOf(uint64_t content, int w, int h) const;
+    // An SVG's own size, so a drawing whose rasters are all kept needs no SVG library at all.
+    bool ReadSize(uint64_t content, double& w, double& h) const;
+    void WriteSize(uint64_t content, double w, double h) const;
+    bool Enabled() const { return !folder.empty(); }
+
+private:
+    std::string folder;
+};
+
+}  // namespace qm
