@@ -22,15 +22,6 @@ constexpr Color32 kDark{40, 28, 22, 255};
 constexpr Color32 kFocusColour{255, 206, 64, 255};
 constexpr Color32 kCarryColour{96, 196, 255, 255};
 
-// The first object from `from` up that handles I, as the event system finds a receiver.
-template <class I>
-GameObject* Bubble(GameObject* from) {
-    for (GameObject* o = from; o && o->Parent(); o = o->Parent())
-        for (auto& c : o->Components())
-            if (dynamic_cast<I*>(c.get())) return o;
-    return nullptr;
-}
-
 bool Handles(const GameObject& o) {
     for (auto& c : o.Components()) {
         Component* p = c.get();
@@ -160,11 +151,7 @@ bool KeyboardPlay::Reachable(GameObject& o, Target& t) const {
     t.probe = Centre(r);
     auto hits = engine.RaycastAll(engine.ToScreen(t.probe.x, t.probe.y));
     if (hits.empty()) return false;
-    GameObject* press = Bubble<IPointerDown>(hits.front());
-    if (!press) press = Bubble<IPointerClick>(hits.front());
-    GameObject* drag = Bubble<IBeginDrag>(hits.front());
-    if (!drag) drag = Bubble<IDrag>(hits.front());
-    return press == &o || drag == &o;
+    return EventSystem::PressReceiver(hits.front()) == &o || EventSystem::DragReceiver(hits.front()) == &o;
 }
 
 std::vector<KeyboardPlay::Target> KeyboardPlay::Elements() const {
@@ -385,11 +372,8 @@ std::optional<Vec2> KeyboardPlay::SwipeStart(GameObject* strip) const {
             Vec2 p{w * fx, h * fy};
             auto hits = engine.RaycastAll(engine.ToScreen(p.x, p.y));
             GameObject* top = hits.empty() ? nullptr : hits.front();
-            GameObject* drag = Bubble<IBeginDrag>(top);
-            if (drag != strip) continue;
-            GameObject* press = Bubble<IPointerDown>(top);
-            if (!press) press = Bubble<IPointerClick>(top);
-            if (!press && !start) start = p;
+            if (EventSystem::DragReceiver(top) != strip) continue;
+            if (!EventSystem::PressReceiver(top) && !start) start = p;
             if (!fallback) fallback = p;
         }
     return start ? start : fallback;

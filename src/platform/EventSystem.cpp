@@ -18,6 +18,16 @@ GameObject* Bubble(GameObject* from) {
 }
 }  // namespace
 
+GameObject* EventSystem::PressReceiver(GameObject* top) {
+    GameObject* press = Bubble<IPointerDown>(top);
+    return press ? press : Bubble<IPointerClick>(top);
+}
+
+GameObject* EventSystem::DragReceiver(GameObject* top) {
+    GameObject* drag = Bubble<IBeginDrag>(top);
+    return drag ? drag : Bubble<IDrag>(top);
+}
+
 std::vector<GameObject*> EventSystem::RaycastAll(Vec2 screen) const {
     Vec2 canvasPoint = engine.CanvasToScreen().Inverse().Apply(screen);
     std::vector<GameObject*> hits;  // back to front while walking
@@ -70,11 +80,9 @@ void EventSystem::Process(const QueuedPointer& p) {
             pointer.pressPosition = pointer.lastPosition = p.screen;
             auto hits = RaycastAll(p.screen);
             GameObject* top = hits.empty() ? nullptr : hits.front();
-            GameObject* press = Bubble<IPointerDown>(top);
-            if (!press) press = Bubble<IPointerClick>(top);
+            GameObject* press = PressReceiver(top);
             pointer.pressTarget = press;
-            GameObject* drag = Bubble<IBeginDrag>(top);
-            if (!drag) drag = Bubble<IDrag>(top);
+            GameObject* drag = DragReceiver(top);
             pointer.dragTarget = drag;
             ev.pressPosition = p.screen;
             ev.pointerPress = press;

@@ -24,6 +24,11 @@ public:
 
     explicit EventSystem(Engine& engine) : engine(engine) {}
 
+    // Who a press or a drag that lands on `top` goes to: the first object from it up that
+    // handles the press (or click), or the drag; nullptr when none does.
+    static GameObject* PressReceiver(GameObject* top);
+    static GameObject* DragReceiver(GameObject* top);
+
     // Screen pixels, y up.
     void Queue(PointerAction action, Vec2 screen) { queue.push_back({action, screen}); }
     // Handles everything queued since the last frame, in order.
