@@ -76,6 +76,21 @@ TextureStore::Entry* TextureStore::Make(const std::string& key, int w, int h, ui
     int opaque = -1;
     bool ok = SDL_LockTexture(e.texture, nullptr, &pixels, &pitch) == 0 && draw(static_cast<uint8_t*>(pixels), pitch, opaque);
     if (ok) e.opaque = opaque >= 0 ? opaque == 1 : AllOpaque(static_cast<const uint8_t*>(pixels), pitch, w, h);
+    if (ok && e.opaque) {
+        // Opaque art goes into a texture without alpha: faded (alpha mod over an opaque source)
+        // it then takes SDL's fast constant-alpha blit, not the generic per-pixel path that
+        // costs some 20 ms a full 1080 x 1920 frame. The pixels are the same bytes.
+        if (SDL_Texture* rgb = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h)) {
+            if (SDL_UpdateTexture(rgb, nullptr, pixels, pitch) == 0) {
+                SDL_UnlockTexture(e.texture);
+                pixels = nullptr;
+                SDL_DestroyTexture(e.texture);
+                e.texture = rgb;
+            } else {
+                SDL_DestroyTexture(rgb);
+            }
+        }
+    }
     if (pixels) SDL_UnlockTexture(e.texture);
     if (!ok) {
         SDL_DestroyTexture(e.texture);
