@@ -186,6 +186,19 @@ bool RasterCache::Read(uint64_t content, int w, int h, uint8_t* pixels, int pitc
     return ok;
 }
 
+bool RasterCache::PeekOpaque(uint64_t content, int w, int h, bool& opaque) const {
+    if (!Enabled()) return false;
+    int fd = ::open(PathOf(content, w, h).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    Header header{};
+    bool ok = ReadAll(fd, &header, sizeof header) && std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 &&
+              header.w == static_cast<uint32_t>(w) && header.h == static_cast<uint32_t>(h) && header.content == content &&
+              header.opaque <= 1;
+    ::close(fd);
+    opaque = ok && header.opaque == 1;
+    return ok;
+}
+
 void RasterCache::Write(uint64_t content, int w, int h, const uint8_t* pixels, int pitch, bool opaque) const {
     if (!Enabled()) return;
     std::error_code ec;

@@ -17,6 +17,8 @@ public:
     // ARGB8888 rows of w * 4 bytes at the given pitch, and whether every one is opaque.
     bool Read(uint64_t content, int w, int h, uint8_t* pixels, int pitch, bool& opaque) const;
     void Write(uint64_t content, int w, int h, const uint8_t* pixels, int pitch, bool opaque) const;
+    // What a kept raster's header says of it, before its pixels are read: false if none is kept.
+    bool PeekOpaque(uint64_t content, int w, int h, bool& opaque) const;
     std::string PathOf(uint64_t content, int w, int h) const;
     // An SVG's own size, so a drawing whose rasters are all kept needs no SVG library at all.
     bool ReadSize(uint64_t content, double& w, double& h) const;

@@ -228,6 +228,7 @@ std::optional<SpriteCache::Drawn> SpriteCache::Get(const std::string& sprite, in
     if (mayStandIn && animating)
         if (auto* e = store.Find(l.key, drawSerial)) return Drawn{e, w, h, false};
 
+    bool keptOpaque = false;
     auto* e = store.Make(key, tw, th, drawSerial,
                          [&](uint8_t* pixels, int pitch, int& opaque) {
                              bool all = false;
@@ -241,7 +242,8 @@ std::optional<SpriteCache::Drawn> SpriteCache::Get(const std::string& sprite, in
                              opaque = all;
                              disk.Write(doc.content, tw, th, pixels, pitch, all);
                              return true;
-                         });
+                         },
+                         disk.PeekOpaque(doc.content, tw, th, keptOpaque) && keptOpaque);
     if (!e) return std::nullopt;
     l.key = key;
     return Drawn{e, w, h, true};

@@ -54,7 +54,8 @@ bool AllOpaque(const uint8_t* pixels, int pitch, int w, int h) {
     return true;
 }
 
-TextureStore::Entry* TextureStore::Make(const std::string& key, int w, int h, uint64_t drawSerial, const Painter& draw) {
+TextureStore::Entry* TextureStore::Make(const std::string& key, int w, int h, uint64_t drawSerial, const Painter& draw,
+                                        bool likelyOpaque) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) {
         // A GPU texture keeps no pixels of its own to write into: through a surface.
@@ -66,29 +67,33 @@ TextureStore::Entry* TextureStore::Make(const std::string& key, int w, int h, ui
         }
         return Put(key, s, drawSerial);
     }
+    // Opaque art goes into a texture without alpha: faded (alpha mod over an opaque source) it
+    // then takes SDL's fast constant-alpha blit, not the generic per-pixel path that costs some
+    // 20 ms a full 1080 x 1920 frame. Both formats keep the same four bytes a pixel.
+    uint32_t format = likelyOpaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
     Entry e;
     e.w = w;
     e.h = h;
-    e.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    e.texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!e.texture) return nullptr;
     void* pixels = nullptr;
     int pitch = 0;
     int opaque = -1;
     bool ok = SDL_LockTexture(e.texture, nullptr, &pixels, &pitch) == 0 && draw(static_cast<uint8_t*>(pixels), pitch, opaque);
     if (ok) e.opaque = opaque >= 0 ? opaque == 1 : AllOpaque(static_cast<const uint8_t*>(pixels), pitch, w, h);
-    if (ok && e.opaque) {
-        // Opaque art goes into a texture without alpha: faded (alpha mod over an opaque source)
-        // it then takes SDL's fast constant-alpha blit, not the generic per-pixel path that
-        // costs some 20 ms a full 1080 x 1920 frame. The pixels are the same bytes.
-        if (SDL_Texture* rgb = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h)) {
-            if (SDL_UpdateTexture(rgb, nullptr, pixels, pitch) == 0) {
-                SDL_UnlockTexture(e.texture);
-                pixels = nullptr;
-                SDL_DestroyTexture(e.texture);
-                e.texture = rgb;
-            } else {
-                SDL_DestroyTexture(rgb);
-            }
+    if (ok && e.opaque != likelyOpaque) {
+        // Guessed wrong (a new raster, or a kept one that changed): into the other format.
+        uint32_t other = e.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+        SDL_Texture* t = SDL_CreateTexture(renderer, other, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (t && SDL_UpdateTexture(t, nullptr, pixels, pitch) == 0) {
+            SDL_UnlockTexture(e.texture);
+            pixels = nullptr;
+            SDL_DestroyTexture(e.texture);
+            e.texture = t;
+        } else {
+            if (t) SDL_DestroyTexture(t);
+            // Without alpha a translucent raster would draw wrong: not drawn rather.
+            if (!e.opaque) ok = false;
         }
     }
     if (pixels) SDL_UnlockTexture(e.texture);

@@ -37,8 +37,9 @@ public:
     // A w x h texture whose ARGB8888 pixels (straight alpha) draw() writes; nullptr if it could
     // not be made or draw() said no. draw() may set opaque (-1: not known, then looked at). The
     // software renderer hands out the texture's own pixels, so nothing is held twice.
+    // likelyOpaque: made without alpha from the start (and remade with it if that was wrong).
     using Painter = std::function<bool(uint8_t* pixels, int pitch, int& opaque)>;
-    Entry* Make(const std::string& key, int w, int h, uint64_t drawSerial, const Painter& draw);
+    Entry* Make(const std::string& key, int w, int h, uint64_t drawSerial, const Painter& draw, bool likelyOpaque = false);
     void Remove(const std::string& key);
     // Drops the least recently used entries not drawn in this draw until under budget.
     void Trim(uint64_t drawSerial) { Trim(drawSerial, budget); }

@@ -146,6 +146,47 @@ TEST(SpriteCache, KeepsRastersOnDiskAndRebuildsStaleOrDamagedOnes) {
     EXPECT_TRUE(log.Tail().empty());
 }
 
+// Opaque art is kept without alpha (a faded full-screen picture then blends fast), translucent
+// art with it; either way, fresh or read back from the cache, it draws the same when faded.
+TEST(SpriteCache, OpaqueArtIsKeptWithoutAlphaAndFadesTheSame) {
+    test::TempFolder art;
+    art.Write("solid.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><rect width="20" height="20" fill="#f0a040"/></svg>)");
+    art.Write("glass.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><rect width="20" height="20" fill="#f0a040" fill-opacity="0.5"/></svg>)");
+    std::string assets = (art.dir / "assets").string(), cache = (art.dir / "cache").string();
+    Window window(WindowOptions{true, false, 64, 64, ""});
+    Log log;
+    log.echoLevel = LogLevel::Error;
+    auto draw = [&](const char* sprite, uint32_t& format) {
+        SpriteCache sprites(window.Sdl(), assets, cache);
+        auto d = sprites.Get(sprite, 20, 20, false, 1, false, log);
+        EXPECT_TRUE(d) << sprite;
+        if (!d) return uint32_t{0};
+        SDL_QueryTexture(d->entry->texture, &format, nullptr, nullptr, nullptr);
+        SDL_SetRenderDrawColor(window.Sdl(), 0, 0, 0, 255);
+        SDL_RenderClear(window.Sdl());
+        SDL_SetTextureBlendMode(d->entry->texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(d->entry->texture, 128);
+        SDL_Rect dst{0, 0, 20, 20}, at{10, 10, 1, 1};
+        SDL_RenderCopy(window.Sdl(), d->entry->texture, nullptr, &dst);
+        uint32_t pixel = 0;
+        SDL_RenderReadPixels(window.Sdl(), &at, SDL_PIXELFORMAT_RGB888, &pixel, 4);
+        return pixel & 0xFFFFFFu;
+    };
+    struct Case {
+        const char* sprite;
+        bool alpha;
+        int red;  // 0xf0 over black at half strength, and half again for the translucent one
+    } cases[] = {{"solid.svg", false, 0x78}, {"glass.svg", true, 0x3c}};
+    for (auto& c : cases)
+        for (const char* run : {"rasterised", "read from the cache"}) {
+            uint32_t format = 0;
+            uint32_t pixel = draw(c.sprite, format);
+            EXPECT_EQ(SDL_ISPIXELFORMAT_ALPHA(format), c.alpha) << c.sprite << ", " << run;
+            EXPECT_NEAR(int(pixel >> 16), c.red, 2) << c.sprite << ", " << run;
+        }
+    EXPECT_TRUE(log.Tail().empty());
+}
+
 TEST(Letterbox, FitsThePortraitCanvasCentred) {
     struct Case {
         int w, h;
