@@ -34,7 +34,8 @@
 //   expect value CLASS.FIELD VALUE: any registered field, private and class-wide ones too, of the
 //     one component of CLASS in the tree (or the one active in the scene, when there are several):
 //     integers exactly, numbers within 0.01, true/false, strings, an object field by the object's
-//     name (`none` when empty), a class-wide event by its number of subscribers.
+//     name (`none` when empty), an ad handle as "UNIT (state)" (`none` when empty), a class-wide
+//     event by its number of subscribers.
 // Viewport points are pixels from the top-left corner, y down. REF forms: see app/Script.h.
 //
 // The first line runs on the title scene once it has started, as after `restart` or `scene`;

@@ -230,7 +230,7 @@ void AdService::BeginFrame() {
 
 namespace detail {
 FieldValue FieldCodec<std::shared_ptr<RewardedAd>>::Show(const std::shared_ptr<RewardedAd>& ad) {
-    if (!ad) return {};
+    if (!ad) return std::string("none");  // as an empty object field reads
     return ad->AdUnitId() + " (" + StateName(ad->CurrentState()) + ")";
 }
 }  // namespace detail

@@ -174,7 +174,8 @@ private:
 };
 
 namespace detail {
-// Ad handles show to the driver as their unit id and state; scene data cannot set them.
+// Ad handles show to the driver as their unit id and state, `none` when empty; scene data
+// cannot set them.
 template <>
 struct FieldCodec<std::shared_ptr<RewardedAd>> {
     static FieldValue Show(const std::shared_ptr<RewardedAd>& ad);
