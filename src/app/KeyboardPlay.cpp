@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "interaction/DragDrop.h"
-#include "interaction/Dragable.h"
 #include "interaction/PageSwiper.h"
+#include "interaction/PressWidgets.h"
 #include "platform/Engine.h"
 #include "platform/Ui.h"
 
@@ -21,6 +21,17 @@ constexpr float kEdge = 8, kGap = 6;    // the ring: a dark edge round a bright 
 constexpr Color32 kDark{40, 28, 22, 255};
 constexpr Color32 kFocusColour{255, 206, 64, 255};
 constexpr Color32 kCarryColour{96, 196, 255, 255};
+
+// Held by Enter and moved by the arrows, as a finger would: anything that answers a drag (a
+// heavy dog, a sofa to slide, an image to rub). Let go where it was held, it was a tap, so what
+// also answers taps still gets them. Items and the strip have keys of their own; a door's drag
+// only keeps the strip from taking the finger, so it is tapped.
+bool HeldByKeys(const GameObject& o) {
+    if (o.Get<Door>()) return false;
+    for (auto& c : o.Components())
+        if (dynamic_cast<IBeginDrag*>(c.get()) || dynamic_cast<IDrag*>(c.get())) return true;
+    return false;
+}
 
 bool Handles(const GameObject& o) {
     for (auto& c : o.Components()) {
@@ -291,6 +302,12 @@ void KeyboardPlay::Path(Vec2 from, Vec2 to, bool withDown, bool withUp) {
 }
 
 void KeyboardPlay::Activate() {
+    // Let go first: a held object lets rays through, so it is no longer among the targets.
+    if (carry == Carry::Free) {
+        steps.push_back({{PointerAction::Up, freeAt}});
+        carry = Carry::None;
+        return;
+    }
     auto list = Targets();
     int at = FocusIndex(list);
     if (!shown || at < 0) {
@@ -298,11 +315,6 @@ void KeyboardPlay::Activate() {
         return;
     }
     const Target t = list[at];
-    if (carry == Carry::Free) {
-        steps.push_back({{PointerAction::Up, freeAt}});
-        carry = Carry::None;
-        return;
-    }
     if (carry == Carry::Item) {
         if (!t.object) {
             Swipe(t.page);
@@ -327,7 +339,7 @@ void KeyboardPlay::Activate() {
         else Focus(targets.front());
         return;
     }
-    if (o.Get<Dragable>()) {
+    if (HeldByKeys(o)) {
         carry = Carry::Free;
         freeStart = freeAt = t.probe;
         steps.push_back({{PointerAction::Down, freeStart}});

@@ -241,7 +241,10 @@ std::vector<WindowEvent> Window::PollEvents() {
                 }
                 break;
             case SDL_KEYDOWN:
-                if (e.key.repeat) break;
+                // A held arrow repeats, to carry a held object or rub at the key rate; nothing else does.
+                if (e.key.repeat && e.key.keysym.sym != SDLK_LEFT && e.key.keysym.sym != SDLK_RIGHT &&
+                    e.key.keysym.sym != SDLK_UP && e.key.keysym.sym != SDLK_DOWN)
+                    break;
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) out.push_back({K::Back});
                 else if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
                 else if (e.key.keysym.sym == SDLK_F12) out.push_back({K::Screenshot});
