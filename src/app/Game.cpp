@@ -145,6 +145,7 @@ void Game::Step(double dt) {
     HandleWindowEvents();
     keyboard->BeforeFrame();
     engine->Frame(dt);
+    keyboard->AfterFrame();
     // Sound waits until the first frame is out: opening the device and loading the mixer
     // would otherwise come before anything is on screen. Headless there is no sound device.
     if (!audio->Opened() && !options.headless) {

@@ -445,6 +445,10 @@ void KeyboardPlay::PlaceRing(GameObject* o, const Rect* r) {
     // Canvas units round the pivot of the overlay, y up.
     float x0 = (r->x - vw / 2) / s - kGap, x1 = (r->x + r->w - vw / 2) / s + kGap;
     float y1 = (vh / 2 - r->y) / s + kGap, y0 = (vh / 2 - r->y - r->h) / s - kGap;
+    // Kept wholly on the screen: round an element that fills it (a popup's dismiss layer) the
+    // ring is drawn just inside the edges instead of just outside them.
+    float hx = vw / 2 / s - 2 * kEdge, hy = vh / 2 / s - 2 * kEdge;
+    x0 = std::max(x0, -hx), x1 = std::min(x1, hx), y0 = std::max(y0, -hy), y1 = std::min(y1, hy);
     auto bar = [&](int i, float ax, float ay, float bx, float by) {
         GameObject* e = o->Child(i);
         e->rect.sizeDelta = {bx - ax, by - ay};
@@ -475,6 +479,22 @@ void KeyboardPlay::BeforeDraw() {
         PlaceRing(carryRing.Get(), nullptr);
         return;
     }
+    Settle();
+    PlaceRing(ring.Get(), focusValid ? &focus.rect : nullptr);
+    Rect held{};
+    bool holding = carry == Carry::Item && carried;
+    if (holding) held = engine.ViewportRect(*carried);
+    PlaceRing(carryRing.Get(), holding ? &held : nullptr);
+}
+
+// Also once a frame is over, so the next key finds the ring where the player sees it: a popup
+// that closed in this frame has gone only after it was drawn. A scene just loaded waits for its
+// start, which builds the buttons the ring begins with.
+void KeyboardPlay::AfterFrame() {
+    if (shown && engine.SceneStarted()) Settle();
+}
+
+void KeyboardPlay::Settle() {
     if (carried && carry == Carry::Item && !carried->ActiveInScene()) {
         carry = Carry::None;
         carried.Reset();
@@ -497,11 +517,6 @@ void KeyboardPlay::BeforeDraw() {
         else if (!list.empty()) Focus(list.front());
         else focusValid = false;
     }
-    PlaceRing(ring.Get(), focusValid ? &focus.rect : nullptr);
-    Rect held{};
-    bool holding = carry == Carry::Item && carried;
-    if (holding) held = engine.ViewportRect(*carried);
-    PlaceRing(carryRing.Get(), holding ? &held : nullptr);
 }
 
 }  // namespace qm

@@ -37,6 +37,8 @@ public:
     void BeforeFrame();
     // Before the frame is drawn: the ring follows its element.
     void BeforeDraw();
+    // Once the frame is over: what the frame removed is gone from the ring too.
+    void AfterFrame();
     // A finger is being played out (a tap, a drop, a swipe) over the next frames.
     bool Busy() const { return !steps.empty(); }
     // Something is carried, waiting for a target.
@@ -79,6 +81,7 @@ private:
     int FocusIndex(const std::vector<Target>& list) const;
     void BuildRings();
     void PlaceRing(GameObject* ring, const Rect* r);
+    void Settle();
 
     Engine& engine;
     bool shown = false;

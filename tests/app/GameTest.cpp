@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
+#include "app/KeyboardPlay.h"
 #include "platform/Files.h"
 #include "platform/Ui.h"
 #include "platform/sdl/Png.h"
@@ -95,6 +96,27 @@ TEST_F(GameTest, CaptureFollowsChangesAndRestartStartsAfresh) {
     game.Step(1.0 / 60);
     EXPECT_EQ(At(Shot(game), 400, 700), kRed);
     EXPECT_EQ(At(Shot(game), 100, 100), kBlue);
+}
+
+// Round an element that fills the screen (a popup's dismiss layer) the focus ring is drawn
+// just inside the edges, where the player can see it, not just outside them.
+TEST_F(GameTest, TheFocusRingStaysOnTheScreen) {
+    Write("assets/scenes/Title.json", R"({"objects": [{"name": "MainCanvas", "rect": {"stretch": true}, "components": [{"type": "Canvas"}], "children": [
+      {"name": "Layer", "rect": {"stretch": true}, "components": [{"type": "Image", "color": [220, 30, 30]}, {"type": "Button"}]}
+    ]}]})");
+    Game game(Options(540, 960));
+    game.Step(1.0 / 60);
+    ASSERT_TRUE(game.Key("tab"));
+    game.Step(1.0 / 60);
+    ASSERT_EQ(game.Keys().Focused(), game.GameEngine().Find("Layer"));
+    RgbImage shot = Shot(game);
+    const Color32 bright{255, 206, 64, 255};
+    // The bright bar of each side, three pixels in from the edge (the dark one is outside it).
+    EXPECT_EQ(At(shot, 270, 6), bright);
+    EXPECT_EQ(At(shot, 270, 953), bright);
+    EXPECT_EQ(At(shot, 6, 480), bright);
+    EXPECT_EQ(At(shot, 533, 480), bright);
+    EXPECT_EQ(At(shot, 270, 480), kRed);
 }
 
 TEST_F(GameTest, ASpriteFarLargerThanTheScreenIsDrawnCutToIt) {
