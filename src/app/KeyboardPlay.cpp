@@ -174,6 +174,19 @@ std::vector<KeyboardPlay::Target> KeyboardPlay::Elements() const {
         t.object = &o;
         if (Reachable(o, t)) out.push_back(t);
     });
+    // A part of a held thing that answers taps where the thing is held (a bookcase's knock) is
+    // no stop of its own: held and let go, the thing taps it.
+    std::vector<GameObject*> tappedByHolding;
+    for (const Target& t : out) {
+        if (!HeldByKeys(*t.object)) continue;
+        auto hits = engine.RaycastAll(engine.ToScreen(t.probe.x, t.probe.y));
+        GameObject* press = hits.empty() ? nullptr : EventSystem::PressReceiver(hits.front());
+        for (GameObject* p = press ? press->Parent() : nullptr; p; p = p->Parent())
+            if (p == t.object.Get()) tappedByHolding.push_back(press);
+    }
+    std::erase_if(out, [&](const Target& t) {
+        return std::find(tappedByHolding.begin(), tappedByHolding.end(), t.object.Get()) != tappedByHolding.end();
+    });
     SortReading(out);
     return out;
 }
