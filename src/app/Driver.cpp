@@ -17,7 +17,9 @@
 //   scene NAME · restart · setting KEY VALUE|absent · settings clear (every stored setting goes)
 //   seed N · key escape (the back key, one frame)
 //   key NAME: keyboard play (tab, shift+tab, left, right, up, down, return, space, pageup,
-//     pagedown); runs until the tap, drop or swipe it plays is over, and on until a scene it loads has started
+//     pagedown, any case); runs until the tap, drop or swipe it plays is over, and on until a scene
+//     it loads has started. Any other key by its SDL name runs one frame and does nothing (f12
+//     saves a numbered screenshot, as in the window)
 //   input down|move|up X Y · input key NAME: what --record writes, input handed to the game for the
 //     next frame as it came, running no frame; X Y in canvas units from the canvas's top-left corner
 //   tap REF | tap X Y · press REF · release · drag REF REF2 | drag REF DX DY | drag X Y X2 Y2
@@ -61,6 +63,7 @@
 #include "app/Game.h"
 #include "app/KeyboardPlay.h"
 #include "app/Script.h"
+#include "platform/sdl/Window.h"
 #include "platform/Ads.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
@@ -253,7 +256,7 @@ const std::map<std::string, Session::Command>& Session::Commands() {
         {"wait", {"wait SECONDS", &Session::Wait}},
         {"frames", {"frames N", &Session::FramesCommand}},
         {"seed", {"seed N", &Session::Seed}},
-        {"key", {"key escape | key NAME (tab, shift+tab, left, right, up, down, return, space, pageup, pagedown)", &Session::Key}},
+        {"key", {"key escape | key NAME (tab, shift+tab, left, right, up, down, return, space, pageup, pagedown, or any SDL key name)", &Session::Key}},
         {"settings", {"settings clear", &Session::SettingsCommand}},
         {"input", {"input down|move|up X Y | input key NAME", &Session::Input}},
         {"ads", {"ads fill on|off | ads latency SECONDS", &Session::AdsCommand}},
@@ -606,9 +609,17 @@ std::string KnownKeys() {
 // they load has started.
 void Session::Key(const Words& a) {
     Arity(a, 1, 1);
-    const std::string& name = a[0].text;
+    std::string name = a[0].text;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     long long loads = Eng().SceneLoadCount();
-    if (!game.Key(name)) throw StopError("unknown key '" + name + "' (the keys are " + KnownKeys() + ")");
+    if (!game.Key(name)) {
+        if (!IsKeyName(name) || name.find('+') != std::string::npos)
+            throw StopError("unknown key '" + a[0].text + "' (the keys are " + KnownKeys() + ", or any other by its SDL name)");
+        // A key the game does not use goes by, as in the window; F12 saves a screenshot there too.
+        if (name == "f12") game.SaveNumberedScreenshot();
+        Frames(1);
+        return;
+    }
     Frames(1);
     if (name == "escape") return;
     for (int i = 0; game.Keys().Busy() && !game.Quit() && i < kStartFrameCap; ++i) Frames(1);

@@ -57,6 +57,8 @@ public:
     void Pointer(PointerAction action, float x, float y);
     // A key of keyboard play by its name (escape is the back key); false for a name it lacks.
     bool Key(const std::string& name);
+    // F12: screenshot-001.png, -002 ... in the data folder, never over an earlier one.
+    void SaveNumberedScreenshot();
     void Seed(uint64_t seed);
     // A script line that changes the game other than by input, for the recording.
     void Note(const std::string& line);
@@ -71,8 +73,6 @@ private:
     void HandleWindowEvents();
     void ApplyLayout();
     void ReportSilence();
-    // F12: screenshot-001.png, -002 ... in the data folder, never over an earlier one.
-    void SaveNumberedScreenshot();
 
     GameOptions options;
     Registry registry;

@@ -164,7 +164,8 @@ TEST_F(DriverTest, LinesThatCannotRunAreReported) {
         {"wait soon\nexpect scene Title\n", "line 1: wait soon: 'soon' is not a number (expected wait SECONDS)", "0 passed, 0 failed", 2},
         {"tap 10 20 30\n", "line 1: tap 10 20 30: expected tap REF | tap X Y", "0 passed, 0 failed", 2},
         {"swipe 10 20\n", "line 1: swipe 10 20: expected swipe DX | swipe X Y DX", "0 passed, 0 failed", 2},
-        {"key f5\n", "unknown key 'f5'", "0 passed, 0 failed", 2},
+        {"key f55\n", "unknown key 'f55'", "0 passed, 0 failed", 2},
+        {"key shift+f5\n", "unknown key 'shift+f5'", "0 passed, 0 failed", 2},
         {"scene Nowhere\nexpect scene Title\n", "line 1: scene Nowhere: there is no scene 'Nowhere'", "0 passed, 0 failed", 2},
         {"tap \"name:TapMe\n", "unterminated quoted text", "0 passed, 0 failed", 2},
         // A finger that finds nothing to touch: reported, not performed, the run goes on.

@@ -57,6 +57,8 @@ std::string KeyName(SDL_Keycode key, Uint16 mod) {
 
 }  // namespace
 
+bool IsKeyName(const std::string& name) { return SDL_GetKeyFromName(name.c_str()) != SDLK_UNKNOWN; }
+
 ViewportLayout Letterbox(int outputWidth, int outputHeight) {
     outputWidth = std::max(1, outputWidth);
     outputHeight = std::max(1, outputHeight);

@@ -25,6 +25,9 @@ struct ViewportLayout {
 // The portrait canvas that fits inside an output of w x h pixels, centred.
 ViewportLayout Letterbox(int outputWidth, int outputHeight);
 
+// Whether SDL has a key of this name (any case): a script may press a key the game does not use.
+bool IsKeyName(const std::string& name);
+
 // What the player did, with pointer positions already in viewport pixels (top-left, y down).
 struct WindowEvent {
     enum class Kind { PointerDown, PointerMove, PointerUp, Back, Key, Quit, Screenshot, Minimised, Restored, Resized, Exposed, TexturesLost };
