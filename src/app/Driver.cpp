@@ -452,9 +452,10 @@ Point Session::Touch(const Token& ref) {
         throw ScriptError(ref.text + " (" + Describe(o) + ") is not active in the scene: " + WhyInactive(o));
     Rect r = Eng().ViewportRect(o);
     Point p{r.x + r.w / 2, r.y + r.h / 2};
-    if (p.x < 0 || p.y < 0 || p.x > Eng().ViewportWidth() || p.y > Eng().ViewportHeight())
-        out << "line " << lineNumber << ": note: the centre of " << ref.text << " (" << Fmt(p.x) << ", " << Fmt(p.y)
-            << ") is outside the viewport\n";
+    // Where no finger can reach, a script must not either: swipe the room first.
+    if (p.x < 0 || p.y < 0 || p.x >= Eng().ViewportWidth() || p.y >= Eng().ViewportHeight())
+        throw ScriptError(ref.text + " (" + Describe(o) + "): its centre (" + Fmt(p.x) + ", " + Fmt(p.y) +
+                          ") is outside the viewport");
     return p;
 }
 

@@ -4,6 +4,7 @@
 #include "flow/ButtonMenu.h"
 #include "flow/Menu.h"
 #include "flow/Panels.h"
+#include "flow/SoundCue.h"
 #include "flow/StageSelect.h"
 #include "flow/Title.h"
 #include "platform/Registry.h"
@@ -21,6 +22,7 @@ void RegisterFlow(Registry& r) {
     r.Add<GameOver>("GameOver");
     r.Add<Menu>("Menu");
     r.Add<BGSound>("BGSound");
+    r.Add<SoundCue>("SoundCue");
 }
 
 }  // namespace qm

@@ -13,6 +13,8 @@ struct AudioDevice {
     virtual void Play(AudioSource& source) = 0;   // start or resume
     virtual void Pause(AudioSource& source) = 0;
     virtual void Stop(AudioSource& source) = 0;
+    // A short clip played once beside the music, never instead of it.
+    virtual void PlayEffect(const std::string& clip, float volume) { (void)clip, (void)volume; }
     virtual ~AudioDevice() = default;
 };
 

@@ -174,6 +174,11 @@ TEST_F(DriverTest, LinesThatCannotRunAreReported) {
         {"drag name:TapMe name:Inner\n", "'MainCanvas/Panel' is hidden", "0 passed, 0 failed", 1},
         {"tap Nope.Thing\nexpect scene Title\n", "no component class named 'Nope'", "1 passed, 0 failed", 1},
         {"release\n", "line 1: release: nothing is pressed", "0 passed, 0 failed", 1},
+        // Beside the screen: no finger reaches it, as a source or as a target.
+        {"tap name:Offstage\nexpect plays name:Offstage Tapped 0\n",
+         "line 1: tap name:Offstage: name:Offstage ('MainCanvas/Offstage'): its centre (360, 240) is outside the viewport",
+         "1 passed, 0 failed", 1},
+        {"drag name:TapMe name:Offstage\n", "its centre (360, 240) is outside the viewport", "0 passed, 0 failed", 1},
         {"ad watch\nexpect scene Title\n", "line 1: ad watch: no ad is showing", "1 passed, 0 failed", 1},
         {"share save-pictures\n", "line 1: share save-pictures: the share sheet is not open", "0 passed, 0 failed", 1},
         {"ads fill maybe\n", "expected ads fill on|off | ads latency SECONDS", "0 passed, 0 failed", 2},

@@ -2,6 +2,7 @@
 
 #include "flow/BGSound.h"
 #include "flow/Menu.h"
+#include "flow/SoundCue.h"
 #include "MenuFixture.h"
 #include "platform/Audio.h"
 
@@ -167,6 +168,36 @@ TEST_F(MenuFlow, StageSelectAndNamedScenes) {
         EXPECT_EQ(engine->ActiveSceneName(), c.scene);
     }
     EXPECT_TRUE(Logged("no scene named ''"));
+}
+
+// A room's cue sounds beside the music, and follows the music switch as the music does.
+TEST_F(MenuFlow, RoomCuesFollowTheMusicSwitch) {
+    struct Device : AudioDevice {
+        std::vector<std::string> effects;
+        void Play(AudioSource&) override {}
+        void Pause(AudioSource&) override {}
+        void Stop(AudioSource&) override {}
+        void PlayEffect(const std::string& clip, float) override { effects.push_back(clip); }
+    } device;
+    WriteScene("Cue", R"({"objects": [{"name": "MainCanvas", "rect": {"stretch": true}, "components": [{"type": "Canvas"}],
+        "children": [{"name": "Knock", "rect": {"size": [300, 300]},
+                      "components": [{"type": "Image"}, {"type": "SoundCue", "Clip": "sfx/knock.ogg"},
+                                     {"type": "Button", "onClick": [{"target": "MainCanvas/Knock", "call": "SoundCue.Play"}]}]},
+                     {"template": "Prefabs/Menu"}]},
+        {"template": "Prefabs/Music"}]})");
+    Launch("Cue");
+    engine->SetAudio(&device);
+    Tap("Knock");
+    EXPECT_EQ(device.effects, std::vector<std::string>{"sfx/knock.ogg"});
+    EXPECT_TRUE(Music()->IsPlaying());  // a cue never takes the music's place
+
+    Tap("ButtonMenu");
+    Tap("GameObjectSoundOn");  // music off
+    Tap("ButtonClose");
+    Tap("Knock");
+    EXPECT_EQ(device.effects.size(), 1u);
+    EXPECT_EQ(Named("Knock")->Get<SoundCue>()->Plays(), 1);
+    engine->SetAudio(nullptr);
 }
 
 }  // namespace

@@ -47,6 +47,11 @@ struct MixerLibrary {
     int (*PlayingMusic)();
     int (*PausedMusic)();
     int (*VolumeMusic)(int);
+    Mix_Chunk* (*LoadWAV_RW)(SDL_RWops*, int);
+    void (*FreeChunk)(Mix_Chunk*);
+    int (*VolumeChunk)(Mix_Chunk*, int);
+    int (*PlayChannelTimed)(int, Mix_Chunk*, int, int);
+    int (*AllocateChannels)(int);
 
     // Null, with the reason, if the library or one of its calls is missing.
     static const MixerLibrary* Load(std::string& error) {
@@ -81,6 +86,11 @@ struct MixerLibrary {
         bind(lib.PlayingMusic, "Mix_PlayingMusic");
         bind(lib.PausedMusic, "Mix_PausedMusic");
         bind(lib.VolumeMusic, "Mix_VolumeMusic");
+        bind(lib.LoadWAV_RW, "Mix_LoadWAV_RW");
+        bind(lib.FreeChunk, "Mix_FreeChunk");
+        bind(lib.VolumeChunk, "Mix_VolumeChunk");
+        bind(lib.PlayChannelTimed, "Mix_PlayChannelTimed");
+        bind(lib.AllocateChannels, "Mix_AllocateChannels");
         error = failed;
         return failed.empty() ? &lib : nullptr;
     }
@@ -114,6 +124,7 @@ void MixerAudio::Open() {
         return;
     }
     open = true;
+    mix->AllocateChannels(8);  // room cues may overlap: a knock over a creak
     // The music a source asked for before the device was there.
     AudioSource* waiting = current.Get();
     current.Reset();
@@ -123,6 +134,8 @@ void MixerAudio::Open() {
 MixerAudio::~MixerAudio() {
     if (!open) return;
     Unload();
+    for (auto& [clip, chunk] : effects)
+        if (chunk) mix->FreeChunk(chunk);
     mix->CloseAudio();
     mix->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -199,6 +212,25 @@ void MixerAudio::Suspend(bool minimised) {
     }
     AudioSource* source = current.Get();
     if (source && source->State() == AudioState::Playing) mix->ResumeMusic();
+}
+
+void MixerAudio::PlayEffect(const std::string& clip, float volume) {
+    if (!open || suspended) return;  // a cue missed while silent is not owed later
+    auto found = effects.find(clip);
+    if (found == effects.end()) {
+        Mix_Chunk* chunk = nullptr;
+        std::string file = audioDir + "/" + clip, problem;
+        if (!IsSafeAssetName(clip))
+            Report("sound '" + clip + "': not a file under audio/, not played");
+        else if (!CheckRegularFile(file, FileCap::Music, problem))
+            Report(problem + "; the sound is not played");
+        else if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb"); !rw || !(chunk = mix->LoadWAV_RW(rw, 1)))
+            Report(file + ": cannot play the sound (" + SDL_GetError() + ")");
+        found = effects.emplace(clip, chunk).first;
+    }
+    if (!found->second) return;
+    mix->VolumeChunk(found->second, static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+    mix->PlayChannelTimed(-1, found->second, 0, -1);  // no free channel: this cue is dropped
 }
 
 }  // namespace qm

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <set>
 #include <string>
 
@@ -6,6 +7,7 @@
 #include "platform/Object.h"
 
 typedef struct _Mix_Music Mix_Music;
+struct Mix_Chunk;
 
 namespace qm {
 
@@ -35,6 +37,7 @@ public:
     void Play(AudioSource& source) override;
     void Pause(AudioSource& source) override;
     void Stop(AudioSource& source) override;
+    void PlayEffect(const std::string& clip, float volume) override;
 
     // While minimised the music holds; it comes back only if its source still plays.
     void Suspend(bool minimised);
@@ -57,6 +60,7 @@ private:
     Mix_Music* music = nullptr;
     std::string loadedClip;
     std::set<std::string> reported;
+    std::map<std::string, Mix_Chunk*> effects;  // loaded on first use; null for a clip that failed
 };
 
 }  // namespace qm
