@@ -1,6 +1,7 @@
 #include "interaction/PageSwiper.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Engine.h"
 #include "platform/Ui.h"
@@ -113,14 +114,15 @@ Routine PageSwiper::SmoothMove(Vec2 startpos, Vec2 endpos, float seconds) {
     double t = 0;
     for (;;) {
         t += DeltaTime() / seconds;
-        // Whole frames of a fixed clock add up to a hair under 1; that is the last step.
-        if (t > 1 - 1e-6 && t < 1) t = 1;
+        // Whole frames of a fixed clock add up to a hair off 1: that step lands on 1 exactly,
+        // so it is followed by one more step, as the movement's t <= 1 rule gives.
+        if (std::abs(t - 1) < 1e-6) t = 1;
         double s = std::clamp(t, 0.0, 1.0);
         s = std::clamp(s * s * (3 - 2 * s), 0.0, 1.0);
         rectTransform->SetAnchoredPosition(s >= 1 ? endpos : startpos + (endpos - startpos) * static_cast<float>(s));
         co_await Wait::nextFrame();
-        // The step that reached the end put the strip exactly there; the report follows a frame later.
-        if (t >= 1) break;
+        // Past the end: the strip has been on the page since the step that reached it.
+        if (t > 1) break;
     }
     if (TriggerPageChanged.HasSubscribers())
         TriggerPageChanged.Raise(page, [this](std::exception_ptr e) { Host().ReportError("page changed", e); });

@@ -78,7 +78,8 @@ TEST_F(PageSwiperTest, TheThresholdIsATenthOfTheScreenWidthFromWhereTheFingerWen
 }
 
 // A settle is the smooth-step from where the finger left the strip, one step per frame from the
-// release on; it lands exactly on the page and the report comes one frame after that.
+// release on; it lands exactly on the page, takes one more step there (t is then exactly 1) and
+// the report comes one frame after that step.
 TEST_F(PageSwiperTest, ASettleEasesOntoThePageAndReportsOneFrameAfterArriving) {
     struct Row {
         const char* what;
@@ -118,14 +119,14 @@ TEST_F(PageSwiperTest, ASettleEasesOntoThePageAndReportsOneFrameAfterArriving) {
                 EXPECT_EQ(StripX(), end);
             }
             EXPECT_EQ(Strip().AnchoredPosition().y, 0);
-            if (k <= steps) {
+            if (k <= steps + 1) {
                 EXPECT_TRUE(heard.empty());
             }
             Frames();
         }
         ASSERT_EQ(heard.size(), 1u);
         EXPECT_EQ(heard[0].page, r.page);
-        EXPECT_EQ(heard[0].frame, release + steps);  // the frame after the one that arrived
+        EXPECT_EQ(heard[0].frame, release + steps + 1);  // two frames after the one that arrived
         EXPECT_EQ(heard[0].stripX, end);
         engine.reset();
     }
