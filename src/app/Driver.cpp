@@ -61,6 +61,7 @@
 #include <sstream>
 
 #include "app/Game.h"
+#include "app/Recorder.h"
 #include "app/KeyboardPlay.h"
 #include "app/Script.h"
 #include "platform/sdl/Window.h"
@@ -80,6 +81,9 @@ constexpr int kCallbackFrames = 3;   // ad and share callbacks arrive at frame b
 constexpr int kDragSteps = 10;
 constexpr float kRubStride = 10;     // beyond the engine's 5 px drag threshold
 constexpr double kMaxWaitSeconds = 3600;
+// The most game time one run may play, all lines together: a script of many capped waits must
+// still end. Four hours, far past any room's longest play.
+constexpr long long kRunFrameCap = 4LL * 3600 * 60;
 constexpr float kTolerance = 0.01f;
 
 // A line the run cannot go on after.
@@ -237,6 +241,7 @@ private:
     std::string scriptPath;
     std::ostream& out;
     int lineNumber = 0;
+    long long framesRun = 0;
     std::string lineText;
     const char* usage = "";
     Point pointer;  // where the finger last was, for `release`
@@ -310,6 +315,14 @@ int Session::Run() {
     std::istringstream in(text);
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     if (!lines.empty() && lines[0].rfind("\xEF\xBB\xBF", 0) == 0) lines[0].erase(0, 3);
+
+    // A recording whose run ended in a crash or a kill has no closing lines: say so, so a replay
+    // that "passes" is not taken for the whole story.
+    auto starts = [&](const std::string& l, const char* with) { return Trim(l).rfind(with, 0) == 0; };
+    if (!lines.empty() && starts(lines[0], kRecordingFirstLine) &&
+        std::none_of(lines.begin(), lines.end(), [&](const std::string& l) { return starts(l, kRecordingEndLine); }))
+        out << "note: this recording has no end: the recorded run did not finish cleanly, so it replays only up to "
+               "where it stopped\n";
 
     int passed = 0, failed = 0;
     bool refused = false;
@@ -424,7 +437,12 @@ std::string Session::FolderPath(const std::string& name) {
 
 // Once the game has quit (the back key, the window closed, a signal) no more frames run.
 void Session::Frames(long long n) {
-    for (long long i = 0; i < n && !game.Quit(); ++i) game.Step(kFrameSeconds);
+    for (long long i = 0; i < n && !game.Quit(); ++i) {
+        if (++framesRun > kRunFrameCap)
+            throw StopError("the run has played " + std::to_string(kRunFrameCap / 216000) +
+                            " hours of game time, the most a script may");
+        game.Step(kFrameSeconds);
+    }
 }
 
 void Session::RunUntilStarted(const std::string& scene, const std::string& what) {

@@ -58,10 +58,17 @@ Game::Game(GameOptions o) : options(std::move(o)) {
     Launch();
 }
 
+// Without a clean finish (a crash, an exception out of a frame) a recording keeps every line it
+// streamed but gets no closing lines: a replay then says it has no end.
 Game::~Game() {
-    if (recorder) recorder->Finish(*engine);
     keyboard.reset();
     engine.reset();
+}
+
+std::string Game::FinishRecording() {
+    if (!recorder) return {};
+    recorder->Finish(*engine);
+    return recorder->Error();
 }
 
 void Game::Launch() {

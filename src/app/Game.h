@@ -48,6 +48,9 @@ public:
     void Step(double dt);
     // Windowed: runs until quit. Headless without a script: runs a few seconds and returns.
     int Run();
+    // The run ended cleanly: a recording gets its closing lines and is closed. Empty when all
+    // is well (or nothing was recorded); else what went wrong with the file.
+    std::string FinishRecording();
     // Quit and launch again: everything goes, settings are read back from storage.
     void Restart();
     bool Quit() const;

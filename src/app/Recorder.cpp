@@ -6,6 +6,10 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/Engine.h"
 
 namespace qm {
@@ -28,25 +32,55 @@ const char* ActionWord(PointerAction a) {
     return "move";
 }
 
-// Like screenshots: only a regular file or a new name, so a link is not followed and a FIFO or
-// device is not opened (a FIFO would block the start until someone read it).
-std::string RecordingPath(const std::string& p) {
-    std::error_code ec;
-    auto st = std::filesystem::symlink_status(p, ec);
-    if (!ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st))
+// Opened once, without following a link and without waiting on a FIFO, and what was opened is
+// checked: a check and a second open could be raced by a link swapped in between.
+int OpenRecording(const std::string& p) {
+    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        // A link (ELOOP), a FIFO nobody reads (ENXIO), a folder (EISDIR).
+        if (errno == ELOOP || errno == ENXIO || errno == EISDIR)
+            throw std::runtime_error("--record " + p + ": not a regular file; give a new name or a regular file");
+        throw std::runtime_error("--record " + p + ": cannot write there: " + std::strerror(errno));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
         throw std::runtime_error("--record " + p + ": not a regular file; give a new name or a regular file");
-    return p;
+    }
+    // Emptied only once it is known to be a regular file of ours to write.
+    if (::ftruncate(fd, 0) != 0 || ::fcntl(fd, F_SETFL, 0) != 0) {
+        std::string why = std::strerror(errno);
+        ::close(fd);
+        throw std::runtime_error("--record " + p + ": cannot write there: " + why);
+    }
+    return fd;
 }
 
 }  // namespace
 
-Recorder::Recorder(const std::string& p) : path(p), out(RecordingPath(p), std::ios::binary | std::ios::trunc) {
-    if (!out) throw std::runtime_error("--record " + p + ": cannot write there: " + std::strerror(errno));
+Recorder::Recorder(const std::string& p) : path(p), fd(OpenRecording(p)) {}
+
+Recorder::~Recorder() {
+    if (fd >= 0) ::close(fd);
 }
 
+// Every line goes to the file as it is played, so a run that crashes still leaves its
+// recording; the first failed write is kept and nothing more is written.
 void Recorder::Write(const std::string& line) {
-    out << line << '\n';
-    out.flush();
+    if (fd < 0 || !error.empty()) return;
+    std::string text = line + '\n';
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = "--record " + path + ": cannot write the recording: " + std::strerror(n < 0 ? errno : ENOSPC);
+            return;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
 }
 
 void Recorder::FlushFrames() {
@@ -93,7 +127,8 @@ void Recorder::AfterFrame(Engine& e) {
     frames = 0;
     if (!begun) {
         begun = true;
-        Write("# Recorded play of Quillmoor. Replay: quillmoor --script " + path + " (add --headless to replay without a window).");
+        Write(std::string(kRecordingFirstLine) + " Replay: quillmoor --script " + path +
+              " (add --headless to replay without a window).");
         Write("# Positions are canvas units from the top-left corner of the 1080 x 1920 canvas.");
         Write("expect scene " + awaited);
         Write("# The settings it began with; read back by a fresh start.");
@@ -106,10 +141,17 @@ void Recorder::AfterFrame(Engine& e) {
 }
 
 void Recorder::Finish(Engine& e) {
-    if (finished || !begun) return;
+    if (finished) return;
     finished = true;
+    if (begun) Closing(e);
+    if (fd >= 0 && ::close(fd) != 0 && error.empty())
+        error = "--record " + path + ": cannot finish the recording: " + std::strerror(errno);
+    fd = -1;
+}
+
+void Recorder::Closing(Engine& e) {
     FlushFrames();
-    Write("# Where the recorded play ended.");
+    Write(kRecordingEndLine);
     Write("expect scene " + e.ActiveSceneName());
     Log scratch;
     scratch.echoLevel = LogLevel::Error;

@@ -1,5 +1,4 @@
 #pragma once
-#include <fstream>
 #include <map>
 #include <string>
 
@@ -9,6 +8,11 @@ namespace qm {
 
 class Engine;
 
+// How a recording begins and how its closing lines begin, so a replay can tell one that never
+// finished.
+inline constexpr const char* kRecordingFirstLine = "# Recorded play of Quillmoor.";
+inline constexpr const char* kRecordingEndLine = "# Where the recorded play ended.";
+
 // Writes what the player does as a play script that replays to the same result: the stored
 // settings and the random state it started from, then every press, move, release and key with
 // the frames between them. Positions are canvas units from the canvas's top-left corner, so a
@@ -17,7 +21,12 @@ class Engine;
 class Recorder {
 public:
     explicit Recorder(const std::string& path);  // throws std::runtime_error when it cannot write there
+    ~Recorder();
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
     const std::string& Path() const { return path; }
+    // Empty while every line has reached the file; else what stopped it, naming the file.
+    const std::string& Error() const { return error; }
 
     // Nothing is counted until `scene` has started, as the driver runs a `scene` or `restart`
     // line until then; with `fresh`, a new engine has been launched with `settings` in storage.
@@ -27,15 +36,18 @@ public:
     void Pointer(const Engine& engine, PointerAction action, float viewportX, float viewportY);
     void Key(const std::string& name);
     void AfterFrame(Engine& engine);
-    // The frames since the last input, then checks of where the run ended.
+    // On a clean end of the run only: the frames since the last input, then checks of where the
+    // run ended. Closes the file and reports a failed close too.
     void Finish(Engine& engine);
 
 private:
     void Write(const std::string& line);
     void FlushFrames();
+    void Closing(Engine& engine);
 
     std::string path;
-    std::ofstream out;
+    int fd = -1;
+    std::string error;
     long long frames = 0;
     bool armed = false, fresh = false, begun = false, finished = false;
     std::string awaited;

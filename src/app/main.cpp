@@ -74,8 +74,13 @@ int main(int argc, char** argv) {
         // frame in between would be nearly all of its time.
         line.game.drawOnRead = line.game.headless && !line.script.empty();
         Game game(line.game);
-        if (!line.script.empty()) return RunScript(game, line.script, std::cout);
-        return game.Run();
+        int status = line.script.empty() ? game.Run() : RunScript(game, line.script, std::cout);
+        // A recording that did not reach its file is a failed run, whatever was played.
+        if (std::string recording = game.FinishRecording(); !recording.empty()) {
+            std::fprintf(stderr, "quillmoor: %s\n", recording.c_str());
+            if (status == 0) status = 1;
+        }
+        return status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quillmoor: %s\n", e.what());
         return 1;

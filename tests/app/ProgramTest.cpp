@@ -103,6 +103,25 @@ TEST_F(ProgramTest, RecordsOnlyToARegularFileOrANewName) {
     EXPECT_TRUE(fs::is_regular_file(dir / "new.play"));
 }
 
+// A recording that cannot be written whole (a full disk; here a file size limit) fails the run
+// and says why, instead of ending at a block boundary in mid-line with success.
+TEST_F(ProgramTest, ARecordingThatCannotBeWrittenFailsTheRun) {
+    std::string lines = "setting MaxLevel 2\nscene Level2\n";
+    for (int i = 0; i < 200; ++i) lines += "tap 100 " + std::to_string(300 + i) + "\n";
+    std::ofstream(dir / "long.play") << lines;
+    std::string command = "trap '' XFSZ; ulimit -f 4; cd '" + dir.string() + "' && '" QM_BINARY
+                          "' --headless --data-dir data --script long.play --record out.play 2>&1";
+    FILE* pipe = popen(("sh -c \"" + command + "\"").c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string output;
+    std::array<char, 4096> buffer;
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
+    int raw = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(raw)) << output;
+    EXPECT_NE(WEXITSTATUS(raw), 0) << output;
+    EXPECT_NE(output.find("--record out.play: cannot write the recording"), std::string::npos) << output;
+}
+
 TEST(CommandLineTest, ReadsEveryOptionAndRefusesBadValues) {
     const char* good[] = {"quillmoor", "--size=540x960", "--seed", "42", "--headless", "--renderer", "software",
                           "--assets", "a", "--data-dir", "d", "--script", "s.play", "--fullscreen"};

@@ -80,7 +80,8 @@ frames 7
         Game game(o);
         ASSERT_EQ(Run(game, played), 0) << output;
         recordedPicture = Screenshot(game, "recorded.png");
-    }  // the recording ends with checks of where the play ended
+        EXPECT_EQ(game.FinishRecording(), "");  // the recording ends with checks of where the play ended
+    }
     std::string text = ReadAll(recording);
     for (const char* line : {"\nsettings clear\n", "\nrestart\n", "\nseed ", "\ninput down ", "\ninput move ",
                              "\ninput key tab\n", "\nscene Level13\n", "\nexpect scene Level13\n",
@@ -114,6 +115,7 @@ tap bound:Win.ButtonNextOnClick
         o.recordPath = recording.string();
         Game game(o);
         ASSERT_EQ(Run(game, played), 0) << output;
+        EXPECT_EQ(game.FinishRecording(), "");
     }
     GameOptions o = Options("large", 2);
     o.width = 1080;
@@ -121,6 +123,26 @@ tap bound:Win.ButtonNextOnClick
     Game replay(o);
     EXPECT_EQ(Run(replay, recording), 0) << output << "\n" << ReadAll(recording);
     EXPECT_EQ(replay.GameEngine().ActiveSceneName(), "Level3");
+}
+
+// A run that does not end cleanly (here: it is never finished, as after a crash) keeps every
+// line it played, without the closing checks; its replay plays those lines and says it has no end.
+TEST_F(RecordTest, ARecordingWithoutAnEndReplaysWhatItHasAndSaysSo) {
+    fs::path played = dir / "played.play", recording = dir / "recording.play";
+    std::ofstream(played) << "setting MaxLevel 2\nscene Level2\ntap bound:Level2.MeatOnClick\n";
+    {
+        GameOptions o = Options("cut", 1);
+        o.recordPath = recording.string();
+        Game game(o);
+        ASSERT_EQ(Run(game, played), 0) << output;
+    }
+    std::string text = ReadAll(recording);
+    EXPECT_NE(text.find("\ninput up "), std::string::npos) << text;
+    EXPECT_EQ(text.find("# Where the recorded play ended."), std::string::npos) << text;
+    Game replay(Options("replay", 2));
+    EXPECT_EQ(Run(replay, recording), 0) << output;
+    EXPECT_NE(output.find("this recording has no end"), std::string::npos) << output;
+    EXPECT_EQ(replay.GameEngine().ActiveSceneName(), "Level2");
 }
 
 }  // namespace
