@@ -290,12 +290,17 @@ public:
     std::vector<Ref<GameObject>> Chill;   // shown when a pour leaves the ice standing
     std::vector<Ref<GameObject>> Shiver;  // their animators play "Shiver" then
     Ref<GameObject> Whistle, Brr;         // the two sounds
+    // The bar's item and its picture in the got-an-item popup (the same name with "(Clone)")
+    // are the same for cold water and hot, so once the water is hot they are warmed with this tint.
+    std::string Item;
+    Color32 HotTint{255, 255, 255, 255};
 
     static void Describe(Describer<Level15Heat>& d) {
         d.Field("HeatBar", &Level15Heat::HeatBar).Field("Hot", &Level15Heat::Hot).Field("Cold", &Level15Heat::Cold)
          .Field("Pour", &Level15Heat::Pour).Field("Ice", &Level15Heat::Ice)
          .Field("Chill", &Level15Heat::Chill).Field("Shiver", &Level15Heat::Shiver)
-         .Field("Whistle", &Level15Heat::Whistle).Field("Brr", &Level15Heat::Brr);
+         .Field("Whistle", &Level15Heat::Whistle).Field("Brr", &Level15Heat::Brr)
+         .Field("Item", &Level15Heat::Item).Field("HotTint", &Level15Heat::HotTint);
     }
 
     void Update() override {
@@ -303,6 +308,7 @@ public:
             if (HeatBar->ActiveSelf()) heating = true;
             else if (heating) BecomeHot();
         }
+        if (hot) WarmItems();
         if (Pour && Ice) {
             if (Pour->ActiveSelf()) pouring = true;
             else if (pouring) {
@@ -319,6 +325,14 @@ private:
         for (auto& o : Cold) if (o) o->SetActive(false);
         for (auto& o : Hot) if (o) o->SetActive(true);
         PlayCue(Whistle.Get());
+    }
+
+    // Items come and go (picked up, dropped, shown in the popup), so each frame warms what is there.
+    void WarmItems() {
+        if (Item.empty()) return;
+        for (const std::string& name : {Item, Item + "(Clone)"})
+            if (GameObject* item = Find(name))
+                if (auto* image = item->Get<Image>()) image->color = {HotTint.r, HotTint.g, HotTint.b, image->color.a};
     }
 
     void Freeze() {

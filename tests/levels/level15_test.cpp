@@ -9,6 +9,7 @@
 #include "RoomTest.h"
 #include "flow/SoundCue.h"
 #include "platform/Animation.h"
+#include "platform/Ui.h"
 
 namespace qm::test {
 namespace {
@@ -110,6 +111,7 @@ TEST_F(Level15Test, TheKettleLooksHotOnceHeatingHasRun) {
     ASSERT_EQ(Int("HeaterFlag"), 1);
     EXPECT_EQ(Steaming(), "000");
     EXPECT_EQ(CuePlays("WhistleCue"), 0);
+    Call("Screen2KettleWithWaterOnClick");  // refused while heating
     Seconds(1.5);
     ASSERT_EQ(Int("HeaterFlag"), 2);
     EXPECT_EQ(Steaming(), "111");
@@ -120,6 +122,12 @@ TEST_F(Level15Test, TheKettleLooksHotOnceHeatingHasRun) {
     Seconds(2);
     EXPECT_EQ(Steaming(), "111");
     EXPECT_EQ(CuePlays("WhistleCue"), 1);
+    // Taken into the bar it stays warm there, and in the popup, frame after frame.
+    Call("Screen2KettleWithWaterOnClick");
+    Frames(3);
+    const Color32 warm{255, 160, 130, 255};
+    EXPECT_EQ(Named("ItemKettle2")->Get<Image>()->color, warm);
+    EXPECT_EQ(Named("ItemKettle2(Clone)")->Get<Image>()->color, warm);
 }
 
 // A pour that leaves the ice standing frosts it over, makes it and the dog shiver and puffs cold
