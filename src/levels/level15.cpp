@@ -1,6 +1,8 @@
 #include <string>
+#include <vector>
 
 #include "flow/LevelShell.h"
+#include "flow/SoundCue.h"
 #include "interaction/DragDrop.h"
 #include "interaction/PickUp.h"
 #include "levels/registry.h"
@@ -274,8 +276,79 @@ private:
     }
 };
 
+// What the kettle and the ice look like, learnt only from what the room shows: once the heating
+// bar has run to its end the water is hot for good, so every kettle with water steams and glows
+// and the whistle sounds; a pour that ends with the ice still standing was cold, so the ice and
+// the dog shiver and a frosty puff stays beside them until the game is over.
+class Level15Heat : public Component {
+public:
+    Ref<GameObject> HeatBar;            // the heating bar: it goes away only when heating is done
+    std::vector<Ref<GameObject>> Hot;   // steam, glow, hot badges: shown once heated
+    std::vector<Ref<GameObject>> Cold;  // frost badges: shown until then
+    Ref<GameObject> Pour;               // the kettle pouring over the ice
+    Ref<GameObject> Ice;
+    std::vector<Ref<GameObject>> Chill;   // shown when a pour leaves the ice standing
+    std::vector<Ref<GameObject>> Shiver;  // their animators play "Shiver" then
+    Ref<GameObject> Whistle, Brr;         // the two sounds
+    // The bar's item and its picture in the got-an-item popup (the same name with "(Clone)")
+    // are the same for cold water and hot, so once the water is hot they are warmed with this tint.
+    std::string Item;
+    Color32 HotTint{255, 255, 255, 255};
+
+    static void Describe(Describer<Level15Heat>& d) {
+        d.Field("HeatBar", &Level15Heat::HeatBar).Field("Hot", &Level15Heat::Hot).Field("Cold", &Level15Heat::Cold)
+         .Field("Pour", &Level15Heat::Pour).Field("Ice", &Level15Heat::Ice)
+         .Field("Chill", &Level15Heat::Chill).Field("Shiver", &Level15Heat::Shiver)
+         .Field("Whistle", &Level15Heat::Whistle).Field("Brr", &Level15Heat::Brr)
+         .Field("Item", &Level15Heat::Item).Field("HotTint", &Level15Heat::HotTint);
+    }
+
+    void Update() override {
+        if (!hot && HeatBar) {
+            if (HeatBar->ActiveSelf()) heating = true;
+            else if (heating) BecomeHot();
+        }
+        if (hot) WarmItems();
+        if (Pour && Ice) {
+            if (Pour->ActiveSelf()) pouring = true;
+            else if (pouring) {
+                pouring = false;
+                // The melt ends in the same step: had the water been hot the ice would be gone.
+                if (Ice->ActiveSelf()) Freeze();
+            }
+        }
+    }
+
+private:
+    void BecomeHot() {
+        hot = true;
+        for (auto& o : Cold) if (o) o->SetActive(false);
+        for (auto& o : Hot) if (o) o->SetActive(true);
+        PlayCue(Whistle.Get());
+    }
+
+    // Items come and go (picked up, dropped, shown in the popup), so each frame warms what is there.
+    void WarmItems() {
+        if (Item.empty()) return;
+        for (const std::string& name : {Item, Item + "(Clone)"})
+            if (GameObject* item = Find(name))
+                if (auto* image = item->Get<Image>()) image->color = {HotTint.r, HotTint.g, HotTint.b, image->color.a};
+    }
+
+    void Freeze() {
+        for (auto& o : Chill) if (o) o->SetActive(true);
+        for (auto& o : Shiver)
+            if (o)
+                if (auto* a = o->Get<Animator>()) a->Play("Shiver");
+        PlayCue(Brr.Get());
+    }
+
+    bool heating = false, hot = false, pouring = false;
+};
+
 void RegisterLevel15(Registry& r) {
     r.Add<Level15>("Level15");
+    r.Add<Level15Heat>("Level15Heat");
     r.Add<Level15KettleWithWater2>("Level15KettleWithWater2");
 }
 

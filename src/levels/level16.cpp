@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "flow/LevelShell.h"
+#include "flow/SoundCue.h"
+#include "platform/Animation.h"
 #include "levels/registry.h"
 #include "platform/Ui.h"
 
@@ -94,9 +96,61 @@ public:
     }
 };
 
+// Lights its pillow's glow with a click the moment the pillow shows the colour its painted
+// twin has, and puts it out when it moves on. It reads the pillow's tint, as the mark does.
+class Level16Match : public Component {
+public:
+    Color32 Wanted{};         // the painted pillow's tint
+    Ref<GameObject> Glow;     // shown while the pillow matches; its animator pops it in
+
+    static void Describe(Describer<Level16Match>& d) {
+        d.Field("Wanted", &Level16Match::Wanted).Field("Glow", &Level16Match::Glow);
+    }
+
+    void Update() override {
+        auto* image = Owner().Get<Image>();
+        if (!image || !Glow) return;
+        bool now = image->color == Wanted;
+        if (now == matched) return;
+        matched = now;
+        Glow->SetActive(now);
+        if (now) PlayCue(&Owner());
+    }
+
+private:
+    bool matched = false;
+};
+
+// The lock on the door shines and chimes once all three glows are lit, so the player knows the
+// door will open now; it goes dark again when a pillow moves on.
+class Level16Lock : public Component {
+public:
+    std::vector<Ref<GameObject>> Glows;
+    Ref<GameObject> Shine;  // on the closed door's lock; carries the chime
+
+    static void Describe(Describer<Level16Lock>& d) {
+        d.Field("Glows", &Level16Lock::Glows).Field("Shine", &Level16Lock::Shine);
+    }
+
+    void Update() override {
+        if (!Shine || Glows.empty()) return;
+        bool now = true;
+        for (auto& g : Glows) now = now && g && g->ActiveSelf();
+        if (now == open) return;
+        open = now;
+        Shine->SetActive(now);
+        if (now) PlayCue(Shine.Get());
+    }
+
+private:
+    bool open = false;
+};
+
 void RegisterLevel16(Registry& r) {
     r.Add<Level16>("Level16");
     r.Add<Level16Mark>("Level16Mark");
+    r.Add<Level16Match>("Level16Match");
+    r.Add<Level16Lock>("Level16Lock");
 }
 
 }  // namespace qm
