@@ -62,9 +62,11 @@ public:
 class Level13Bell : public Component {
 public:
     Ref<GameObject> Dog, Cat, Hamster;
+    Ref<GameObject> Shrubs;  // outside the window: they stir with each invitation, part for a visitor
 
     static void Describe(Describer<Level13Bell>& d) {
         d.Field("Dog", &Level13Bell::Dog).Field("Cat", &Level13Bell::Cat).Field("Hamster", &Level13Bell::Hamster)
+         .Field("Shrubs", &Level13Bell::Shrubs)
          .Private("idle", &Level13Bell::idle);
     }
 
@@ -75,8 +77,12 @@ public:
         for (const Ref<GameObject>* a : {&Dog, &Cat, &Hamster})
             if (a->Get() && a->Get()->ActiveSelf()) now = a->Get();
         if (now != shown.Get()) {
-            if (now) PlayCue(now);
-            else Invite();  // gone: the next ring may bring someone else
+            if (now) {
+                PlayCue(now);
+                PlayOn(Shrubs, "Rustle");
+            } else {
+                Invite();
+            }  // gone: the next ring may bring someone else
             shown = Ref<GameObject>(now);
         }
         if (shown.Get()) return;
@@ -88,6 +94,12 @@ private:
     void Invite() {
         idle = 0;
         if (auto* animator = Owner().Get<Animator>()) animator->Play("Invite");
+        PlayOn(Shrubs, "Rustle");  // someone is out there
+    }
+
+    static void PlayOn(const Ref<GameObject>& object, const char* state) {
+        if (!object.Get()) return;
+        if (auto* animator = object->Get<Animator>()) animator->Play(state);
     }
 
     Ref<GameObject> shown;
