@@ -121,5 +121,31 @@ TEST_F(Level13Test, AnEmptyWindowKeepsAskingForARing) {
     EXPECT_EQ(heard.size(), 3u);
 }
 
+// A visitor takes presses over its drawing only: a tap on the garden beside it or above its ears
+// is a tap on the glass (a knock), never a win or a loss.
+TEST_F(Level13Test, AVisitorAnswersOnlyWhereItIsDrawn) {
+    struct Row {
+        const char* animal;
+        Vec2 canvas;
+        const char* outcome;
+    } rows[] = {
+        {"Dog", {0, 260}, "win"},  {"Dog", {-150, 140}, "win"}, {"Dog", {-265, 200}, ""}, {"Dog", {0, 450}, ""},
+        {"Cat", {0, 280}, "game over"}, {"Cat", {150, 140}, "game over"}, {"Cat", {-265, 200}, ""},
+        {"Cat", {280, 380}, ""}, {"Cat", {0, 450}, ""},
+        {"Hamster", {0, 250}, ""}, {"Hamster", {-275, 150}, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.animal) + " at " + std::to_string(int(r.canvas.x)) + ", " + std::to_string(int(r.canvas.y)));
+        Boot();
+        Object(r.animal)->SetActive(true);
+        Frames(15);  // past its pop
+        int knocks = Named("Window")->Get<Animator>()->PlayCount("Knock");
+        Tap(Pixel(r.canvas));
+        EXPECT_EQ(Outcome(), r.outcome);
+        if (std::string(r.outcome).empty() && std::string(r.animal) != "Hamster" && r.canvas.y < 650)
+            EXPECT_EQ(Named("Window")->Get<Animator>()->PlayCount("Knock"), knocks + 1) << "the glass answers";
+    }
+}
+
 }  // namespace
 }  // namespace qm::test

@@ -62,6 +62,31 @@ protected:
     }
 };
 
+// An animal takes presses over its drawing only: beside it or above its ears is the lawn or the
+// sky, which neither win nor lose, whichever place it peeks from.
+TEST_F(Level19YardTest, AnAnimalAnswersOnlyWhereItIsDrawn) {
+    struct Row {
+        const char* animal;
+        Vec2 fromBottom;  // canvas offset from the animal's bottom centre
+        const char* outcome;
+    } rows[] = {
+        {"Dog", {0, 150}, "win"}, {"Dog2", {0, 150}, "win"}, {"Dog2", {-225, 120}, ""}, {"Dog", {0, 285}, ""},
+        {"Cat", {0, 150}, "game over"}, {"Cat2", {225, 120}, ""}, {"Cat", {-225, 120}, ""},
+        {"Hamster2", {0, 130}, "game over"}, {"Hamster2", {230, 100}, ""}, {"Hamster", {0, 285}, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.animal) + " + " + std::to_string(int(r.fromBottom.x)) + ", " + std::to_string(int(r.fromBottom.y)));
+        Boot();
+        for (const std::string& a : animals) Object(a)->SetActive(false);
+        GameObject* shown = Object(r.animal);
+        shown->SetActive(true);
+        Frames(20);  // past its pop
+        Vec2 bottom = std::string(r.animal).back() == '2' ? Vec2{230, -310} : Vec2{-220, 290};
+        Tap(Pixel({bottom.x + r.fromBottom.x, bottom.y + r.fromBottom.y}));
+        EXPECT_EQ(Outcome(), r.outcome);
+    }
+}
+
 // Each visit goes exactly as its one draw says, whatever the stirring, rustling and sounds do
 // in between, and is heard with its own kind's sound as it comes; its hiding place parts for
 // it; a while before it goes, both hiding places stir, so the yard never sits still for more
