@@ -1,4 +1,6 @@
 #include "flow/LevelShell.h"
+#include "flow/SoundCue.h"
+#include "platform/Animation.h"
 #include "levels/registry.h"
 #include "platform/Random.h"
 
@@ -52,9 +54,62 @@ public:
     void OnPointerDown(PointerEventData&) override { Level13::Win->SetActive(true); }
 };
 
+// The bell's side of the window. A visitor is heard as it comes up (each animal carries its own
+// cue: bark, hiss, squeak), and whenever the window is empty the bell wobbles and glows, again
+// every few seconds, to ask for another ring: who comes next is up to the bell, not the wait.
+// It goes only by which animal is shown and by the clock, never by the draw, so a seeded game
+// brings the same animals with or without it.
+class Level13Bell : public Component {
+public:
+    Ref<GameObject> Dog, Cat, Hamster;
+    Ref<GameObject> Shrubs;  // outside the window: they stir with each invitation, part for a visitor
+
+    static void Describe(Describer<Level13Bell>& d) {
+        d.Field("Dog", &Level13Bell::Dog).Field("Cat", &Level13Bell::Cat).Field("Hamster", &Level13Bell::Hamster)
+         .Field("Shrubs", &Level13Bell::Shrubs)
+         .Private("idle", &Level13Bell::idle);
+    }
+
+    static constexpr double kInviteEvery = 3;
+
+    void Update() override {
+        GameObject* now = nullptr;
+        for (const Ref<GameObject>* a : {&Dog, &Cat, &Hamster})
+            if (a->Get() && a->Get()->ActiveSelf()) now = a->Get();
+        if (now != shown.Get()) {
+            if (now) {
+                PlayCue(now);
+                PlayOn(Shrubs, "Rustle");
+            } else {
+                Invite();
+            }  // gone: the next ring may bring someone else
+            shown = Ref<GameObject>(now);
+        }
+        if (shown.Get()) return;
+        idle += DeltaTime();
+        if (idle >= kInviteEvery) Invite();
+    }
+
+private:
+    void Invite() {
+        idle = 0;
+        if (auto* animator = Owner().Get<Animator>()) animator->Play("Invite");
+        PlayOn(Shrubs, "Rustle");  // someone is out there
+    }
+
+    static void PlayOn(const Ref<GameObject>& object, const char* state) {
+        if (!object.Get()) return;
+        if (auto* animator = object->Get<Animator>()) animator->Play(state);
+    }
+
+    Ref<GameObject> shown;
+    double idle = kInviteEvery - 1.5;  // the first invitation comes soon after the room opens
+};
+
 void RegisterLevel13(Registry& r) {
     r.Add<Level13>("Level13");
     r.Add<Level13PointerDown>("Level13PointerDown");
+    r.Add<Level13Bell>("Level13Bell");
 }
 
 }  // namespace qm

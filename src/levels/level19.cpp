@@ -1,6 +1,8 @@
 #include <string>
 
 #include "flow/LevelShell.h"
+#include "flow/SoundCue.h"
+#include "platform/Animation.h"
 #include "levels/registry.h"
 #include "platform/Random.h"
 
@@ -74,9 +76,72 @@ public:
     }
 };
 
+// Watches the yard for the player. Each newcomer is heard (its own cue: bark, hiss, squeak)
+// and pops up through its hiding place, which shakes; a while before the seven seconds are up
+// both hiding places stir and rustle, so a player learns that someone else is about to come
+// and that watching is the way. Where the next one comes from is not known here, hence both.
+// It goes only by which animal is shown and by the clock, never by the draw, so a seeded game
+// brings the same animals with or without it.
+class Level19Lookout : public Component {
+public:
+    Ref<GameObject> Dog, Cat, Hamster, Dog2, Cat2, Hamster2;
+    Ref<GameObject> Hedge, Planter;  // hiding places of the first and of the second objects
+    Ref<GameObject> Rustle;          // the stirring's sound
+
+    static void Describe(Describer<Level19Lookout>& d) {
+        d.Field("Dog", &Level19Lookout::Dog).Field("Cat", &Level19Lookout::Cat)
+         .Field("Hamster", &Level19Lookout::Hamster).Field("Dog2", &Level19Lookout::Dog2)
+         .Field("Cat2", &Level19Lookout::Cat2).Field("Hamster2", &Level19Lookout::Hamster2)
+         .Field("Hedge", &Level19Lookout::Hedge).Field("Planter", &Level19Lookout::Planter)
+         .Field("Rustle", &Level19Lookout::Rustle).Private("since", &Level19Lookout::since);
+    }
+
+    // Seconds into a visit when the stirring starts: well before the change at seven, so the
+    // player has time to look, and long after the newcomer's own reaction.
+    static constexpr double kStirAt = 5.5;
+
+    void Update() override {
+        GameObject* now = nullptr;
+        bool second = false;
+        for (const Ref<GameObject>* a : {&Dog, &Cat, &Hamster})
+            if (a->Get() && a->Get()->ActiveSelf()) now = a->Get();
+        for (const Ref<GameObject>* a : {&Dog2, &Cat2, &Hamster2})
+            if (a->Get() && a->Get()->ActiveSelf()) now = a->Get(), second = true;
+        if (now != shown.Get()) {
+            shown = Ref<GameObject>(now);
+            since = 0;
+            stirred = false;
+            if (now) {
+                PlayCue(now);
+                PlayOn(second ? Planter : Hedge, "Rustle");
+            }
+            return;
+        }
+        if (!now) return;
+        since += DeltaTime();
+        if (!stirred && since >= kStirAt) {
+            stirred = true;
+            PlayOn(Hedge, "Stir");
+            PlayOn(Planter, "Stir");
+            PlayCue(Rustle.Get());
+        }
+    }
+
+private:
+    static void PlayOn(const Ref<GameObject>& object, const char* state) {
+        if (!object.Get()) return;
+        if (auto* animator = object->Get<Animator>()) animator->Play(state);
+    }
+
+    Ref<GameObject> shown;
+    double since = 0;
+    bool stirred = false;
+};
+
 void RegisterLevel19(Registry& r) {
     r.Add<Level19>("Level19");
     r.Add<Level19PointerDown>("Level19PointerDown");
+    r.Add<Level19Lookout>("Level19Lookout");
 }
 
 }  // namespace qm
