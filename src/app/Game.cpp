@@ -152,6 +152,11 @@ void Game::Step(double dt) {
         audio->Open();
         ReportSilence();
     }
+    // What killed runs left in the raster cache goes once a frame is out, for the same reason.
+    if (!cacheTidied) {
+        cacheTidied = true;
+        renderer->Sprites().Disk().SweepStaleTemps();
+    }
     if (recorder) recorder->AfterFrame(*engine);
 }
 

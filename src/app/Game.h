@@ -82,6 +82,7 @@ private:
     std::unique_ptr<FrameCapture> capture;
     std::string headlessClipboard;
     bool firstFramePresented = false;
+    bool cacheTidied = false;
     DesktopShare desktop;                // outlives every engine's share sheet
     std::unique_ptr<Recorder> recorder;
     std::unique_ptr<Engine> engine;      // goes first: its audio sources stop on the way out

@@ -165,9 +165,54 @@ bool KeyboardPlay::Reachable(GameObject& o, Target& t) const {
     return EventSystem::PressReceiver(hits.front()) == &o || EventSystem::DragReceiver(hits.front()) == &o;
 }
 
+// A popup or panel over the room: the front-most element that takes taps over most of the
+// screen and hides from the finger something tappable drawn before it (a dim backdrop, a
+// panel). While it is up the ring stays on it, even where a button of the level's frame (the
+// menu) is drawn over it. Returns the popup; `layer` is the element that covers the room.
+GameObject* KeyboardPlay::OpenPopup(GameObject*& layer) const {
+    float w = static_cast<float>(engine.ViewportWidth()), h = static_cast<float>(engine.ViewportHeight());
+    std::vector<std::pair<GameObject*, Vec2>> tappable;  // on screen, in drawing order, with their centres
+    std::vector<std::pair<GameObject*, size_t>> layers;  // and how many tappable ones came before each
+    engine.ForEachObject([&](GameObject& o) {
+        if (!o.ActiveInScene() || o.Destroying()) return;
+        Rect r = Clip(engine.ViewportRect(o), w, h);
+        if (r.w < 1 || r.h < 1) return;
+        auto* g = o.Get<Graphic>();
+        if (g && g->raycastTarget && !o.Cover() && r.w * r.h >= 0.8f * w * h) layers.emplace_back(&o, tappable.size());
+        if (Handles(o)) tappable.emplace_back(&o, Centre(r));
+    });
+    auto popupOf = [](GameObject* l) {
+        // The layer is the popup (a panel with its buttons on it) or one part of it (a backdrop).
+        GameObject* handled = l->FindDescendant([](const GameObject& o) { return o.ActiveInScene() && Handles(o); });
+        return handled || !l->Parent() ? l : l->Parent();
+    };
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        GameObject* popup = popupOf(it->first);
+        for (size_t i = 0; i < it->second; ++i) {
+            auto hits = engine.RaycastAll(engine.ToScreen(tappable[i].second.x, tappable[i].second.y));
+            if (hits.empty()) continue;
+            GameObject* front = hits.front();
+            // Still reached there (a strip under its pages): not hidden.
+            if (EventSystem::PressReceiver(front) == tappable[i].first || EventSystem::DragReceiver(front) == tappable[i].first)
+                continue;
+            if (front == popup || popup->IsAncestorOf(front)) {
+                layer = it->first;
+                return popup;
+            }
+        }
+    }
+    layer = nullptr;
+    return nullptr;
+}
+
 std::vector<KeyboardPlay::Target> KeyboardPlay::Elements() const {
     std::vector<Target> out;
+    GameObject* layer = nullptr;
+    GameObject* popup = OpenPopup(layer);
+    bool overLayer = !popup;
     engine.ForEachObject([&](GameObject& o) {
+        if (&o == layer) overLayer = true;
+        if (popup && (!overLayer || (&o != popup && !popup->IsAncestorOf(&o)))) return;
         // The strip is swiped by its keys; a tab stop the size of the room would say nothing.
         if (!o.ActiveInScene() || o.Destroying() || !Handles(o) || o.Get<PageSwiper>()) return;
         Target t;

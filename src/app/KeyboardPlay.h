@@ -65,6 +65,7 @@ private:
 
     std::vector<Target> Targets() const;  // what the ring walks now, in reading order
     std::vector<Target> Elements() const;
+    GameObject* OpenPopup(GameObject*& layer) const;
     std::vector<Target> DropTargets() const;
     bool Reachable(GameObject& o, Target& t) const;
     GameObject* Swiper() const;

@@ -1,5 +1,7 @@
 #include "interaction/DragDrop.h"
 
+#include <cmath>
+
 #include "platform/Engine.h"
 #include "platform/Ui.h"
 
@@ -42,6 +44,8 @@ void DragDrop::OnEnable() {
 void DragDrop::OnDestroy() { LayOutInventory(Host()); }
 
 void DragDrop::OnBeginDrag(PointerEventData&) {
+    ++shakes;
+    rectTransform->rect.localRotation = 0;
     // Lets the elements behind the item be found under the finger, during the drag and at its end.
     canvasGroup->blocksRaycasts = false;
     originalPosition = Owner().WorldPosition();
@@ -62,6 +66,29 @@ void DragDrop::OnEndDrag(PointerEventData& eventData) {
         if (hit->Tag() != "Dropable" || !TriggerItemDrop.HasSubscribers()) continue;
         TriggerItemDrop.Raise(&Owner(), hit, [this](std::exception_ptr e) { Host().ReportError("item drop", e); });
     }
+    if (!UsedOrPutBack(eventData.position)) StartCoroutine(ShakeHead());
+}
+
+// A rule that uses an item destroys or hides it; let go over the bar, it was only put back.
+bool DragDrop::UsedOrPutBack(Vec2 releasedAt) const {
+    if (Owner().Destroying() || !Owner().ActiveInScene()) return true;
+    GameObject* bar = Owner().Parent();
+    if (!bar || bar->Name() != "Inventory") return false;
+    Rect r = Host().ViewportRect(*bar);  // y down
+    Vec2 p{releasedAt.x, static_cast<float>(Host().ViewportHeight()) - releasedAt.y};
+    return r.Contains(p);
+}
+
+Routine DragDrop::ShakeHead() {
+    const int mine = ++shakes;
+    constexpr float kSeconds = 0.4f;
+    for (double t = 0; t < kSeconds && shakes == mine; t += DeltaTime()) {
+        // Three swings that die away, as a head shakes "no".
+        double u = t / kSeconds;
+        rectTransform->rect.localRotation = static_cast<float>(16 * (1 - u) * std::sin(u * 6 * 3.14159265));
+        co_await Wait::nextFrame();
+    }
+    if (shakes == mine) rectTransform->rect.localRotation = 0;
 }
 
 }  // namespace qm

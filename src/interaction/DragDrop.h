@@ -3,6 +3,7 @@
 
 #include "platform/Component.h"
 #include "platform/Registry.h"
+#include "platform/Routine.h"
 #include "platform/StaticEvent.h"
 
 namespace qm {
@@ -37,10 +38,16 @@ public:
     void OnEndDrag(PointerEventData& eventData) override;
 
 private:
+    // Feedback beside the rules: an item that no rule took, let go away from the bar, shakes
+    // its head in its slot, so the player sees it was refused rather than lost.
+    Routine ShakeHead();
+    bool UsedOrPutBack(Vec2 releasedAt) const;
+
     Ref<Canvas> canvas;
     Ref<GameObject> rectTransform;
     Ref<CanvasGroup> canvasGroup;
     Vec3 originalPosition;
+    int shakes = 0;  // the shake under way, if any; a new drag ends it
 };
 
 namespace detail {

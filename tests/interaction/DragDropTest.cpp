@@ -1,6 +1,9 @@
 // What a drag of an inventory item does: it follows the finger, always returns to its slot, and
 // reports every drop target under the finger. Played through the event system on the fixture room.
 
+#include <algorithm>
+#include <cmath>
+
 #include "ItemRoom.h"
 
 namespace qm::test {
@@ -114,6 +117,58 @@ TEST_F(DragDropTest, TheBoxTakesOnlyTheBallAndHearsOfItBeforeTheItemsDragEnds) {
         EXPECT_EQ(Named("Prize")->ActiveSelf(), r.prizeShown);
         EXPECT_EQ(Count(item), r.itemsLeft);
         engine.reset();
+    }
+}
+
+// Feedback beside the rules: an item no rule took shakes in its slot for a moment; one a rule
+// used, or one only put back on the bar, does not.
+TEST_F(DragDropTest, AnItemNoRuleTookShakesInItsSlot) {
+    struct Row {
+        const char* where;
+        Vec2 release;
+        bool ruleUsesIt;
+        bool shakes;
+    } rows[] = {
+        {"a target no rule wants", {300, 300}, false, true},
+        {"empty floor", {0, -300}, false, true},
+        {"a target whose rule uses it", {300, 300}, true, false},
+        {"back on the bar", {300, -860}, false, false},
+    };
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.where);
+        Boot(kRoom);
+        PickUpQuietly("Meat");
+        Named("Rules")->Get<DropRecorder>()->DestroyItem = r.ruleUsesIt;
+        Ref<GameObject> item(Named("ItemMeat"));
+        DragVia(kSlot0, r.release);
+        float widest = 0;
+        for (int f = 0; f < 20 && item; ++f) {
+            widest = std::max(widest, std::abs(item->rect.localRotation));
+            Frames();
+        }
+        EXPECT_EQ(widest > 5, r.shakes) << widest;
+        if (item) {
+            Frames(20);
+            EXPECT_EQ(item->rect.localRotation, 0);  // upright again, and still in its slot
+            EXPECT_EQ(item->AnchoredPosition(), (Vec2{-400, 0}));
+        }
+        engine.reset();
+    }
+}
+
+// A new drag while it shakes stands it upright at once.
+TEST_F(DragDropTest, PickingTheItemUpAgainEndsItsShake) {
+    Boot(kRoom);
+    PickUpQuietly("Meat");
+    GameObject* item = Named("ItemMeat");
+    DragVia(kSlot0, {0, -300});
+    Frames(3);
+    ASSERT_NE(item->rect.localRotation, 0);
+    Press(Pixel(kSlot0));
+    MoveTo(Pixel(kSlot0), Pixel({0, 0}));
+    for (int f = 0; f < 30; ++f) {
+        EXPECT_EQ(item->rect.localRotation, 0);
+        Frames();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "flow/SoundCue.h"
 #include "interaction/DragDrop.h"
 #include "platform/Animation.h"
 #include "RoomTest.h"
@@ -79,6 +80,49 @@ TEST_F(Level2Test, ThePhotoIgnoresTapsFor0_6SecondsThenRestarts) {
     EXPECT_EQ(photo->PlayCount("PhotoAnimation"), 2);
     EXPECT_EQ(photo->NormalizedTime(), 0);
     EXPECT_EQ(Room(), "010");
+}
+
+// Whatever looks tappable answers with a move and a sound, and only the basket's toy ends the
+// level: a tap on the table makes the meat hop there, so the player knows where to start.
+TEST_F(Level2Test, EachTappableThingAnswersWithItsOwnMoveAndSound) {
+    struct Row {
+        const char* tapped;
+        const char* mover;  // whose animator plays
+        const char* state;
+        const char* outcome;
+    } rows[] = {
+        {"Photo", "Photo", "PhotoAnimation", ""},
+        {"Table", "Meat", "Hop", ""},
+        {"Kennel", "DogHide", "Blink", ""},
+        {"Bowl", "Bowl", "Rattle", ""},
+        {"Meat", "Meat", "Taken", ""},
+        {"Basket", "", "", "game over"},
+    };
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.tapped);
+        Boot();
+        Tap(r.tapped);
+        if (*r.mover) EXPECT_EQ(Named(r.mover)->Get<Animator>()->LastRequested(), r.state);
+        auto* cue = Named(r.tapped)->Get<SoundCue>();
+        ASSERT_TRUE(cue);
+        EXPECT_EQ(cue->Plays(), 1);
+        EXPECT_EQ(Outcome(), r.outcome);
+    }
+}
+
+// The twinkle on the meat comes back every few seconds, and goes with the meat.
+TEST_F(Level2Test, TheMeatTwinklesUntilItIsTaken) {
+    Boot();
+    GameObject* glint = Named("Glint");
+    Seconds(0.3);
+    EXPECT_GT(glint->rect.localScale.x, 0.5f);
+    Seconds(2.5);
+    EXPECT_GT(glint->rect.localScale.x, 0.5f);
+    Seconds(1);
+    EXPECT_LT(glint->rect.localScale.x, 0.1f);
+    Tap("Meat");
+    Frames(10);
+    EXPECT_FALSE(glint->ActiveInScene());
 }
 
 TEST_F(Level2Test, OnlyTheActiveControllerListensToDrops) {

@@ -2,12 +2,15 @@
 // room whatever the scene was authored to show.
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "RoomTest.h"
+#include "flow/SoundCue.h"
+#include "platform/Animation.h"
 #include "platform/Ui.h"
 
 namespace qm::test {
@@ -65,7 +68,8 @@ TEST_F(Level3Test, OnlyTheExactTextsOfTheCodeUnlock) {
 TEST_F(Level3Test, StartUpSetsTheRoomAndTheWheelsStartAt0WhateverTheSceneShows) {
     std::string scene = RealScene();
     ReplaceAll(scene, R"("text": "0")", R"("text": "5")");
-    ReplaceAll(scene, R"("active": false, )", "");  // locker states, dog and open button authored shown
+    // Locker states, dog and open button authored shown, however the file is laid out.
+    scene = std::regex_replace(scene, std::regex(R"("active": false,\s*)"), "");
     ASSERT_EQ(scene.find(R"("text": "0")"), std::string::npos);
     ASSERT_EQ(scene.find(R"("active": false)"), std::string::npos);
     Boot(scene);
@@ -88,6 +92,41 @@ TEST_F(Level3Test, OpeningHidesEveryButtonAndShowsTheDog) {
     Call("Button5Click");
     EXPECT_EQ(Flags({"Button1", "Button2", "Button3", "Button4", "Button5"}), "00000");
     EXPECT_EQ(Flags({"Locker", "LockerUnlock", "LockerOpen", "Dog"}), "0011");
+}
+
+// A press must answer on the wheel that was pressed and only there (a binding copied from the
+// wheel beside it would roll the wrong digit's window), and the digit must still count up.
+TEST_F(Level3Test, EachWheelPressRollsAndClicksThatWheelOnly) {
+    Boot();
+    auto turns = [&](int n) { return Object("Button" + std::to_string(n))->Get<Animator>()->PlayCount("Turn"); };
+    auto clicks = [&](int n) { return Object("Button" + std::to_string(n))->Get<SoundCue>()->Plays(); };
+    for (int pressed = 1; pressed <= 4; ++pressed) {
+        SCOPED_TRACE("wheel " + std::to_string(pressed));
+        Tap(*Object("Button" + std::to_string(pressed)));
+        for (int n = 1; n <= 4; ++n) {
+            int want = n <= pressed ? 1 : 0;
+            EXPECT_EQ(turns(n), want) << "wheel " << n;
+            EXPECT_EQ(clicks(n), want) << "wheel " << n;
+        }
+        EXPECT_EQ(Display(pressed).text, "1");
+    }
+}
+
+// Whatever wrong code is set, a tap on the shut locker answers, and it stays shut.
+TEST_F(Level3Test, TheShutLockerRefusesVisiblyAndStaysShut) {
+    Boot();
+    for (int n = 1; n <= 4; ++n) Call("Button" + std::to_string(n) + "Click");  // 1 1 1 1
+    GameObject* locker = Object("Locker");
+    Tap(*locker);
+    Frames(6);
+    EXPECT_EQ(locker->Get<Animator>()->PlayCount("Locked"), 1);
+    EXPECT_EQ(locker->Get<SoundCue>()->Plays(), 1);
+    EXPECT_TRUE(locker->FindChild("Flash")->ActiveSelf());
+    EXPECT_NE(locker->FindChild("Padlock")->rect.localRotation, 0);
+    Frames(60);
+    EXPECT_FALSE(locker->FindChild("Flash")->ActiveSelf());
+    EXPECT_EQ(locker->FindChild("Padlock")->rect.localRotation, 0);
+    EXPECT_EQ(Lock(), "100");
 }
 
 }  // namespace

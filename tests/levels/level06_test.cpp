@@ -6,6 +6,7 @@
 
 #include "RoomTest.h"
 #include "interaction/DragDrop.h"
+#include "flow/SoundCue.h"
 #include "platform/Animation.h"
 
 namespace qm::test {
@@ -34,6 +35,64 @@ TEST_F(Level6Test, TheDogPlaysOnceAtTheTenthTap) {
         EXPECT_EQ(Player("Dog").PlayCount("Dog"), tap >= 10 ? 1 : 0);
     }
     EXPECT_FALSE(Object("Win")->ActiveSelf());
+}
+
+// The box's own wear counts the same taps as the rules: each tap shows its stage, sounds its
+// cues, and the nose and paws near the end are only a glimpse, never the dog's button.
+TEST_F(Level6Test, TheBoxWearsOutInStepWithTheTaps) {
+    struct Stage {
+        const char* look;  // the wear state after this tap
+        int rustle, creak, whine, bark;  // the cues' plays so far
+        bool nose, paws;
+    };
+    const Stage stages[] = {
+        {"Tap1", 0, 0, 0, 0, false, false}, {"Tap2", 1, 0, 0, 0, false, false},
+        {"Tap3", 2, 0, 0, 0, false, false}, {"Tap4", 2, 1, 0, 0, false, false},
+        {"Tap5", 2, 2, 0, 0, false, false}, {"Tap6", 3, 2, 0, 0, false, false},
+        {"Tap7", 3, 2, 0, 0, false, false}, {"Tap8", 3, 2, 1, 0, true, false},
+        {"Tap9", 3, 2, 2, 0, true, true},   {"Tap10", 3, 2, 2, 1, false, false},
+        {"Tap10", 3, 2, 2, 1, false, false}, {"Tap10", 3, 2, 2, 1, false, false},
+    };
+    auto plays = [&](const char* cue) { return Named(cue)->Get<SoundCue>()->Plays(); };
+    GameObject* body = Named("Body");
+    int tap = 0;
+    for (const Stage& s : stages) {
+        SCOPED_TRACE(++tap);
+        // Where the glimpses sit: before the dog is out, a tap there is only another box tap.
+        Tap(tap == 9 ? *Named("Paws") : tap == 8 ? *Named("Nose") : *Named("BoxFront"));
+        EXPECT_EQ(Int("count"), tap);
+        EXPECT_EQ(body->Get<Animator>()->LastRequested(), s.look);
+        EXPECT_EQ(plays("Thud"), tap);
+        EXPECT_EQ(plays("Rustle"), s.rustle);
+        EXPECT_EQ(plays("Creak"), s.creak);
+        EXPECT_EQ(plays("Whine"), s.whine);
+        EXPECT_EQ(plays("Bark"), s.bark);
+        Seconds(0.6);
+        EXPECT_EQ(Named("Nose")->ActiveSelf(), s.nose);
+        EXPECT_EQ(Named("Paws")->ActiveSelf(), s.paws);
+        EXPECT_EQ(Outcome(), "");
+    }
+    Tap(*Object("Dog"));
+    EXPECT_EQ(Outcome(), "win");
+}
+
+// Each ball in the hoop gets its cheer, the second as much as the first; the ball stays in the net.
+TEST_F(Level6Test, TheHoopCheersEveryBall) {
+    GameObject* swish = Named("Swish");
+    for (int ball = 1; ball <= 2; ++ball) {
+        SCOPED_TRACE(ball);
+        Tap(*Named("BallBasket"));
+        Tap(*Named("GotAnItem(Clone)"));
+        Drag(*Named("ItemBall"), *Named("Hoop"));
+        EXPECT_TRUE(swish->ActiveSelf());
+        EXPECT_TRUE(Named("BallInNet")->ActiveSelf());
+        EXPECT_EQ(swish->Get<SoundCue>()->Plays(), ball);
+        EXPECT_EQ(Named("Sparkle")->Get<SoundCue>()->Plays(), ball);
+        Seconds(1.2);
+        EXPECT_FALSE(swish->ActiveSelf());
+        EXPECT_TRUE(Named("BallInNet")->ActiveSelf());
+    }
+    EXPECT_EQ(Outcome(), "");
 }
 
 // The level has no drop rule of its own: only the hoop's drop target reacts to a ball.

@@ -6,14 +6,17 @@
 #include <filesystem>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qm {
 
 namespace {
 
-constexpr char kMagic[8] = {'Q', 'M', 'R', 'A', 'S', 'T', '0', '2'};
+constexpr char kMagic[8] = {'Q', 'M', 'R', 'A', 'S', 'T', '0', '3'};
 
 struct Header {
     char magic[8];
@@ -45,6 +48,31 @@ bool WriteAll(int fd, const void* from, size_t bytes) {
         bytes -= static_cast<size_t>(n);
     }
     return true;
+}
+
+// A cache file is read only if it is a regular file; opened without blocking, so a FIFO planted
+// in its place is never waited on, and without following a link.
+int OpenRegular(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A fresh temp name beside path, created exclusively: whatever already has that name, a link
+// or a file, is never followed or truncated. NAME.PID.N.tmp, so a sweep knows whose it is.
+int CreateTemp(const std::string& path, std::string& tmp) {
+    static unsigned serial = 0;
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        tmp = path + "." + std::to_string(::getpid()) + "." + std::to_string(serial++) + ".tmp";
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
 }
 
 // Four lanes, so the check keeps up with reading the file from memory. The same bytes hash the
@@ -111,7 +139,7 @@ bool RasterCache::ReadSize(uint64_t content, double& w, double& h) const {
     if (!Enabled()) return false;
     char name[40];
     std::snprintf(name, sizeof name, "/%016llx.size", static_cast<unsigned long long>(content));
-    int fd = ::open((folder + name).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = OpenRegular(folder + name);
     if (fd < 0) return false;
     SizeRecord r{};
     char extra;
@@ -131,14 +159,14 @@ void RasterCache::WriteSize(uint64_t content, double w, double h) const {
     std::filesystem::create_directories(folder, ec);
     char name[40];
     std::snprintf(name, sizeof name, "/%016llx.size", static_cast<unsigned long long>(content));
-    std::string path = folder + name, tmp = path + "." + std::to_string(::getpid()) + ".tmp";
+    std::string path = folder + name, tmp;
     SizeRecord r{};
     std::memcpy(r.magic, kSizeMagic, sizeof kSizeMagic);
     r.content = content;
     r.w = w;
     r.h = h;
     r.check = SizeCheck(r);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = CreateTemp(path, tmp);
     if (fd < 0) return;
     bool ok = WriteAll(fd, &r, sizeof r);
     ok = ::close(fd) == 0 && ok;
@@ -157,10 +185,18 @@ std::string RasterCache::PathOf(uint64_t content, int w, int h) const {
     return folder + name;
 }
 
+namespace {
+// Every header field that changes what is drawn goes into the check with the pixels.
+void AddHeader(Hasher& hash, const Header& header) {
+    const uint32_t fields[3] = {header.w, header.h, header.opaque};
+    hash.Add(reinterpret_cast<const uint8_t*>(fields), sizeof fields);
+    hash.Add(reinterpret_cast<const uint8_t*>(&header.content), sizeof header.content);
+}
+}  // namespace
+
 bool RasterCache::Read(uint64_t content, int w, int h, uint8_t* pixels, int pitch, bool& opaque) const {
     if (!Enabled()) return false;
-    std::string path = PathOf(content, w, h);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = OpenRegular(PathOf(content, w, h));
     if (fd < 0) return false;
     size_t row = static_cast<size_t>(w) * 4;
     Header header{};
@@ -170,6 +206,7 @@ bool RasterCache::Read(uint64_t content, int w, int h, uint8_t* pixels, int pitc
               ::lseek(fd, sizeof header, SEEK_SET) == static_cast<off_t>(sizeof header);
     if (ok) {
         Hasher hash;
+        AddHeader(hash, header);
         if (static_cast<size_t>(pitch) == row) {
             ok = ReadAll(fd, pixels, row * h);
             if (ok) hash.Add(pixels, row * h);
@@ -188,7 +225,7 @@ bool RasterCache::Read(uint64_t content, int w, int h, uint8_t* pixels, int pitc
 
 bool RasterCache::PeekOpaque(uint64_t content, int w, int h, bool& opaque) const {
     if (!Enabled()) return false;
-    int fd = ::open(PathOf(content, w, h).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = OpenRegular(PathOf(content, w, h));
     if (fd < 0) return false;
     Header header{};
     bool ok = ReadAll(fd, &header, sizeof header) && std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 &&
@@ -203,9 +240,8 @@ void RasterCache::Write(uint64_t content, int w, int h, const uint8_t* pixels, i
     if (!Enabled()) return;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    std::string path = PathOf(content, w, h);
-    std::string tmp = path + "." + std::to_string(::getpid()) + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string path = PathOf(content, w, h), tmp;
+    int fd = CreateTemp(path, tmp);
     if (fd < 0) return;
     size_t row = static_cast<size_t>(w) * 4;
     Header header{};
@@ -215,6 +251,7 @@ void RasterCache::Write(uint64_t content, int w, int h, const uint8_t* pixels, i
     header.content = content;
     header.opaque = opaque ? 1 : 0;
     Hasher hash;
+    AddHeader(hash, header);
     for (int y = 0; y < h; ++y) hash.Add(pixels + static_cast<size_t>(y) * pitch, row);
     header.pixels = hash.Done();
     bool ok = WriteAll(fd, &header, sizeof header);
@@ -224,6 +261,47 @@ void RasterCache::Write(uint64_t content, int w, int h, const uint8_t* pixels, i
     ok = ::close(fd) == 0 && ok;
     // A crash halfway leaves only a temporary file: the cache never holds a part-written raster.
     if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) std::remove(tmp.c_str());
+}
+
+namespace {
+// The writer of a temp name NAME.raster.PID[.N].tmp or NAME.size.PID[.N].tmp, or 0 if the name
+// is not one of this cache's.
+pid_t TempWriter(const std::string& name) {
+    if (name.size() < 5 || name.compare(name.size() - 4, 4, ".tmp") != 0) return 0;
+    std::string stem = name.substr(0, name.size() - 4);
+    size_t kind = stem.find(".raster.");
+    size_t skip = 8;
+    if (kind == std::string::npos) {
+        kind = stem.find(".size.");
+        skip = 6;
+    }
+    if (kind == std::string::npos || kind == 0) return 0;
+    std::string rest = stem.substr(kind + skip);  // PID or PID.N
+    size_t dot = rest.find('.');
+    std::string pid = rest.substr(0, dot), serial = dot == std::string::npos ? "0" : rest.substr(dot + 1);
+    auto digits = [](const std::string& t) {
+        return !t.empty() && t.size() <= 10 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(pid) || !digits(serial)) return 0;
+    long long v = std::stoll(pid);
+    return v > 0 && v <= 0x7fffffff ? static_cast<pid_t>(v) : 0;
+}
+}  // namespace
+
+void RasterCache::SweepStaleTemps() const {
+    if (!Enabled()) return;
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        pid_t writer = TempWriter(e->d_name);
+        if (writer == 0 || writer == ::getpid()) continue;
+        // Still running (or not ours to ask): its file may be half written this moment.
+        if (::kill(writer, 0) == 0 || errno != ESRCH) continue;
+        std::string full = folder + "/" + e->d_name;
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(full.c_str());
+    }
+    ::closedir(d);
 }
 
 }  // namespace qm

@@ -24,6 +24,10 @@ public:
     bool ReadSize(uint64_t content, double& w, double& h) const;
     void WriteSize(uint64_t content, double w, double h) const;
     bool Enabled() const { return !folder.empty(); }
+    // Removes the temp files of writers that were killed mid-write: only this cache's own names,
+    // only regular files, only where the process that wrote them is gone (runs side by side
+    // share one folder). Off the first frame's path: it lists the whole folder.
+    void SweepStaleTemps() const;
 
 private:
     std::string folder;

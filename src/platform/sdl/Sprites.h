@@ -41,6 +41,7 @@ public:
     void DropTextures();  // the renderer lost them; documents stay parsed
     int Rasterisations() const { return rasterisations; }
     int CacheReads() const { return cacheReads; }
+    const RasterCache& Disk() const { return disk; }
 
 private:
     struct Document {

@@ -1,0 +1,62 @@
+// Level 1, the living room: what looks tappable answers, and only the shelf toy ends the level.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "RoomTest.h"
+#include "flow/SoundCue.h"
+#include "platform/Animation.h"
+
+namespace qm::test {
+namespace {
+
+class Level1Test : public RoomTest {
+protected:
+    Level1Test() : RoomTest("Level1") {}
+    int Plays(const char* object) const { return Named(object)->Get<SoundCue>()->Plays(); }
+    std::string Playing(const char* object) const { return Named(object)->Get<Animator>()->LastRequested(); }
+};
+
+TEST_F(Level1Test, EachTappableThingAnswersWithItsOwnMoveAndSound) {
+    struct Row {
+        const char* tapped;
+        const char* mover;  // the object whose animator plays and that sounds
+        const char* state;
+        const char* outcome;
+    } rows[] = {
+        {"Lamp", "Lamp", "Flick", ""},
+        {"Picture", "Picture", "Swing", ""},
+        {"Plant", "Plant", "PlantMove", ""},
+        {"ToyDog", "ToyDog", "", "game over"},
+    };
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.tapped);
+        Boot();
+        Tap(r.tapped);
+        if (*r.state) EXPECT_EQ(Playing(r.mover), r.state);
+        EXPECT_EQ(Plays(r.mover), 1);
+        EXPECT_EQ(Outcome(), r.outcome);
+    }
+}
+
+// Once aside, the plant still answers: it shivers where it stands and leaves the dog in view.
+TEST_F(Level1Test, TheMovedPlantShiversInPlace) {
+    Boot();
+    Tap("Plant");
+    Seconds(0.7);
+    GameObject* plant = Named("Plant");
+    const Vec2 aside = plant->AnchoredPosition();
+    Tap("Plant");
+    EXPECT_EQ(Playing("Plant"), "Shiver");
+    EXPECT_EQ(Plays("Plant"), 2);
+    Seconds(0.6);
+    EXPECT_EQ(plant->AnchoredPosition().x, aside.x);
+    EXPECT_EQ(plant->AnchoredPosition().y, aside.y);
+    EXPECT_EQ(Outcome(), "");
+    Tap(*Named("Dog"));
+    EXPECT_EQ(Outcome(), "win");
+}
+
+}  // namespace
+}  // namespace qm::test
