@@ -1,4 +1,5 @@
 #include "flow/LevelShell.h"
+#include "flow/SoundCue.h"
 #include "interaction/DragDrop.h"
 #include "interaction/PickUp.h"
 #include "levels/registry.h"
@@ -139,6 +140,17 @@ private:
     }
 };
 
-void RegisterLevel10(Registry& r) { r.Add<Level10>("Level10"); }
+// What the trick brings into view says so out loud: the object's own cue sounds each time it is
+// shown (the wand's whoosh, the dog's bark). It only listens to its own object.
+class Level10Appear : public Component {
+public:
+    static void Describe(Describer<Level10Appear>&) {}
+    void OnEnable() override { PlayCue(&Owner()); }
+};
+
+void RegisterLevel10(Registry& r) {
+    r.Add<Level10>("Level10");
+    r.Add<Level10Appear>("Level10Appear");
+}
 
 }  // namespace qm

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "RoomTest.h"
+#include "flow/SoundCue.h"
 #include "interaction/DragDrop.h"
 
 namespace qm::test {
@@ -120,6 +121,39 @@ TEST_F(Level10Test, TheTimedOutcomes) {
             EXPECT_EQ(panel->LocalScale(), (Vec3{1, 1, 1}));
             EXPECT_EQ(panel->LocalPosition(), (Vec3{0, 0, 0}));
         }
+    }
+}
+
+// What the trick brings into view sounds once as it comes: the wand at the drop, the creature a
+// second later; nothing sounds while it is still hidden.
+TEST_F(Level10Test, WhatTheTrickShowsSoundsAsItComes) {
+    const char* fields[] = {"MagicWand2", "Dog2", "Hamster2", "Pigeon2"};
+    auto plays = [&] {
+        std::string out;
+        for (const char* f : fields) {
+            auto* cue = Object(f)->Get<SoundCue>();
+            out += cue ? std::to_string(cue->Plays()) : "-";
+        }
+        return out;
+    };
+    struct Row {
+        const char* thing;
+        const char* atOneSecond;
+    } rows[] = {{"Baseball", "1100"}, {"Stocking", "1010"}, {"Leaf", "1001"}};
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.thing);
+        Boot();
+        EXPECT_EQ(plays(), "0000");
+        Give("MagicHat");
+        Give(r.thing);
+        Frames(30);
+        EXPECT_EQ(plays(), "0000");
+        Give("MagicWand");
+        EXPECT_EQ(plays(), "1000");
+        Frames(60);
+        EXPECT_EQ(plays(), r.atOneSecond);
+        Frames(120);
+        EXPECT_EQ(plays(), r.atOneSecond);
     }
 }
 
