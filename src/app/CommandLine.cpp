@@ -114,7 +114,9 @@ Find the dog hidden in each room and tap it.
   --size WxH             window size in pixels; headless: the picture size (default 1080x1920)
   --data-dir DIR         keep progress and screenshots in DIR (default $XDG_DATA_HOME/quillmoor)
   --headless             no window and no sound device; draw into memory
-  --script FILE          play a script of taps and checks, then exit with its result
+  --script FILE          play a script of taps and checks, then exit with its result; without
+                         --data-dir it plays on a fresh data folder, removed afterwards, so
+                         your own progress is never touched; at most 4 hours of game time
   --record FILE          write what you do as a play script that --script replays
   --seed N               fix the random numbers
   --renderer KIND        software or accelerated (default: by the machine; also QUILLMOOR_RENDERER)

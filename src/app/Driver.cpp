@@ -81,9 +81,7 @@ constexpr int kCallbackFrames = 3;   // ad and share callbacks arrive at frame b
 constexpr int kDragSteps = 10;
 constexpr float kRubStride = 10;     // beyond the engine's 5 px drag threshold
 constexpr double kMaxWaitSeconds = 3600;
-// The most game time one run may play, all lines together: a script of many capped waits must
-// still end. Four hours, far past any room's longest play.
-constexpr long long kRunFrameCap = 4LL * 3600 * 60;
+
 constexpr float kTolerance = 0.01f;
 
 // A line the run cannot go on after.
@@ -139,8 +137,8 @@ std::string Fmt(double v) {
 
 class Session {
 public:
-    Session(Game& game, std::string scriptPath, std::ostream& out)
-        : game(game), scriptPath(std::move(scriptPath)), out(out) {}
+    Session(Game& game, std::string scriptPath, std::ostream& out, long long frameCap)
+        : game(game), scriptPath(std::move(scriptPath)), out(out), frameCap(frameCap) {}
 
     int Run();
 
@@ -241,7 +239,7 @@ private:
     std::string scriptPath;
     std::ostream& out;
     int lineNumber = 0;
-    long long framesRun = 0;
+    long long framesRun = 0, frameCap;
     std::string lineText;
     const char* usage = "";
     Point pointer;  // where the finger last was, for `release`
@@ -438,9 +436,8 @@ std::string Session::FolderPath(const std::string& name) {
 // Once the game has quit (the back key, the window closed, a signal) no more frames run.
 void Session::Frames(long long n) {
     for (long long i = 0; i < n && !game.Quit(); ++i) {
-        if (++framesRun > kRunFrameCap)
-            throw StopError("the run has played " + std::to_string(kRunFrameCap / 216000) +
-                            " hours of game time, the most a script may");
+        if (++framesRun > frameCap)
+            throw StopError("the run has played " + Fmt(frameCap / 60.0) + " seconds of game time, the most a script may");
         game.Step(kFrameSeconds);
     }
 }
@@ -1044,8 +1041,8 @@ Verdict Session::ExpectFocus(const Words& a) {
 
 }  // namespace
 
-int RunScript(Game& game, const std::string& scriptPath, std::ostream& out) {
-    return Session(game, scriptPath, out).Run();
+int RunScript(Game& game, const std::string& scriptPath, std::ostream& out, long long frameCap) {
+    return Session(game, scriptPath, out, frameCap).Run();
 }
 
 }  // namespace qm

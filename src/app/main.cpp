@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include <malloc.h>
+#include <stdlib.h>
 
 #include "app/CommandLine.h"
 #include "app/Driver.h"
@@ -43,6 +44,26 @@ bool ResolveFolders(const CommandLine& line, GameOptions& options, std::string& 
     return true;
 }
 
+// A script (a replayed recording starts with `settings clear`) never plays on the player's own
+// progress: without --data-dir it gets a fresh folder of its own, gone when the run ends. The
+// cache stays the shared one, so the script does not start cold.
+struct ScratchData {
+    std::string dir;
+    bool Make(std::string& error) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillmoor-script-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            error = "cannot make a data folder for the script in " + std::filesystem::temp_directory_path().string();
+            return false;
+        }
+        dir = pattern;
+        return true;
+    }
+    ~ScratchData() {
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,6 +89,14 @@ int main(int argc, char** argv) {
     if (!ResolveFolders(line, line.game, error)) {
         std::fprintf(stderr, "quillmoor: %s\n", error.c_str());
         return 1;
+    }
+    ScratchData scratch;
+    if (!line.script.empty() && !line.dataDir) {
+        if (!scratch.Make(error)) {
+            std::fprintf(stderr, "quillmoor: %s\n", error.c_str());
+            return 1;
+        }
+        line.game.dataDir = scratch.dir;
     }
     try {
         // A script run headless reads its pictures only at screenshots and shares: drawing every

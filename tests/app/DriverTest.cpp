@@ -201,6 +201,16 @@ TEST_F(DriverTest, LinesThatCannotRunAreReported) {
     }
 }
 
+// However each line is capped, the run as a whole is too: past it the run stops.
+TEST_F(DriverTest, ARunStopsAtItsTotalGameTime) {
+    Launch();
+    std::ostringstream out;
+    int code = RunScript(*game, WriteScript("wait 1\nwait 1\nexpect scene Title\nwait 1\n"), out, 150);
+    EXPECT_EQ(code, 2) << out.str();
+    EXPECT_NE(out.str().find("line 4: wait 1: the run has played 2.5 seconds of game time, the most a script may"),
+              std::string::npos) << out.str();
+}
+
 TEST_F(DriverTest, AnUnreadableScriptFailsTheRun) {
     fs::create_directory(dir / "folder.play");
     ASSERT_EQ(::mkfifo((dir / "pipe.play").c_str(), 0644), 0);

@@ -103,6 +103,29 @@ TEST_F(ProgramTest, RecordsOnlyToARegularFileOrANewName) {
     EXPECT_TRUE(fs::is_regular_file(dir / "new.play"));
 }
 
+// A script run without --data-dir, such as a replayed recording that clears the settings,
+// plays on a folder of its own that is gone afterwards: the player's progress is untouched.
+TEST_F(ProgramTest, AScriptWithoutADataFolderLeavesThePlayersProgressAlone) {
+    fs::create_directories(dir / "xdg/quillmoor");
+    fs::create_directories(dir / "tmp");
+    const std::string progress = R"({"BGSound": 1, "MaxLevel": 7})";
+    std::ofstream(dir / "xdg/quillmoor/settings.json") << progress;
+    std::ofstream(dir / "clear.play") << "settings clear\nsetting MaxLevel 3\nsetting BGSound 0\nrestart\nexpect setting MaxLevel 3\n";
+    std::string command = "cd '" + dir.string() + "' && XDG_DATA_HOME='" + (dir / "xdg").string() + "' XDG_CACHE_HOME='" +
+                          (dir / "cache").string() + "' TMPDIR='" + (dir / "tmp").string() + "' '" QM_BINARY
+                          "' --headless --script clear.play 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string output;
+    std::array<char, 4096> buffer;
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
+    int raw = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << output;
+    std::ifstream in(dir / "xdg/quillmoor/settings.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), progress);
+    EXPECT_TRUE(fs::is_empty(dir / "tmp")) << "the script's own folder is left behind";
+}
+
 // A recording that cannot be written whole (a full disk; here a file size limit) fails the run
 // and says why, instead of ending at a block boundary in mid-line with success.
 TEST_F(ProgramTest, ARecordingThatCannotBeWrittenFailsTheRun) {
