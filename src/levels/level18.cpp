@@ -78,7 +78,40 @@ private:
     bool flag = false;
 };
 
+// Puts the dog in front of everything in the room once the sofa has slid clear of it, so no
+// heavy dog let go over it can hide it again, and behind the sofa once more if the sofa comes
+// back over it. Only the two rectangles are read.
+class Level18DogInFront : public Component {
+public:
+    Ref<GameObject> Sofa;
+
+    static void Describe(Describer<Level18DogInFront>& d) {
+        d.Field("Sofa", &Level18DogInFront::Sofa).Private("behindAt", &Level18DogInFront::behindAt);
+    }
+
+    void Start() override { behindAt = Owner().SiblingIndex(); }
+
+    void Update() override {
+        if (!Sofa || !Owner().Parent()) return;
+        bool clear = Right(*Sofa) <= Left(Owner());
+        int front = Owner().Parent()->ChildCount() - 1;
+        if (clear && Owner().SiblingIndex() != front) {
+            behindAt = Owner().SiblingIndex();
+            Owner().SetSiblingIndex(front);
+        } else if (!clear && Owner().SiblingIndex() != behindAt) {
+            Owner().SetSiblingIndex(behindAt);
+        }
+    }
+
+private:
+    static float Left(const GameObject& o) { return o.AnchoredPosition().x - o.Size().x * o.rect.pivot.x; }
+    static float Right(const GameObject& o) { return o.AnchoredPosition().x + o.Size().x * (1 - o.rect.pivot.x); }
+
+    int behindAt = 0;
+};
+
 void RegisterLevel18(Registry& r) {
+    r.Add<Level18DogInFront>("Level18DogInFront");
     r.Add<Level18>("Level18");
     r.Add<Level18Dragable>("Level18Dragable");
     r.Add<Level18Sofa>("Level18Sofa");
