@@ -3,6 +3,7 @@
 #include "interaction/PageSwiper.h"
 #include "interaction/PickUp.h"
 #include "levels/registry.h"
+#include "flow/SoundCue.h"
 #include "platform/Animation.h"
 
 namespace qm {
@@ -98,6 +99,32 @@ private:
     int count = 0;
 };
 
-void RegisterLevel20(Registry& r) { r.Add<Level20>("Level20"); }
+// The first few presses on the photo move nothing of the photo itself, so the frame creaks on
+// its nail and the key's bow under it glints: the player sees the press was heard and where
+// the key is. It counts its own presses; from the fifth on the photo's own swing answers.
+class Level20PhotoCreak : public Component {
+public:
+    Ref<GameObject> Glint;  // its animator flashes a spark on the key ("Flash")
+
+    static void Describe(Describer<Level20PhotoCreak>& d) {
+        d.Field("Glint", &Level20PhotoCreak::Glint).Private("presses", &Level20PhotoCreak::presses);
+        d.Handler("Press", &Level20PhotoCreak::Press);
+    }
+
+    void Press() {
+        if (++presses > 4) return;
+        PlayCue(&Owner());
+        if (Glint && Glint->ActiveInScene())
+            if (auto* animator = Glint->Get<Animator>()) animator->Play("Flash");
+    }
+
+private:
+    int presses = 0;
+};
+
+void RegisterLevel20(Registry& r) {
+    r.Add<Level20>("Level20");
+    r.Add<Level20PhotoCreak>("Level20PhotoCreak");
+}
 
 }  // namespace qm
