@@ -122,7 +122,28 @@ private:
     int presses = 0;
 };
 
+// The dog's basket already has its cushion: the pillow let go on it gets a plain "no" (the
+// basket shakes its head and a bubble says so), the one place a player is sure to try it.
+class Level20PillowNotHere : public Component {
+public:
+    static void Describe(Describer<Level20PillowNotHere>& d) { d.Private("refused", &Level20PillowNotHere::refused); }
+
+    void OnEnable() override { DragDrop::TriggerItemDrop.Subscribe(this, &Level20PillowNotHere::Dropped); }
+    void OnDisable() override { DragDrop::TriggerItemDrop.Unsubscribe(this, &Level20PillowNotHere::Dropped); }
+
+private:
+    void Dropped(GameObject* item, GameObject* drop) {
+        if (drop != &Owner() || item->Name() != "ItemPillow") return;
+        ++refused;
+        if (auto* animator = Owner().Get<Animator>()) animator->Play("NotHere");
+        PlayCue(&Owner());
+    }
+
+    int refused = 0;
+};
+
 void RegisterLevel20(Registry& r) {
+    r.Add<Level20PillowNotHere>("Level20PillowNotHere");
     r.Add<Level20>("Level20");
     r.Add<Level20PhotoCreak>("Level20PhotoCreak");
 }
