@@ -1,6 +1,10 @@
+#include <cmath>
+
 #include "flow/LevelShell.h"
+#include "flow/SoundCue.h"
 #include "interaction/Dragable.h"
 #include "levels/registry.h"
+#include "platform/Animation.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Ui.h"
@@ -78,7 +82,67 @@ private:
     bool flag = false;
 };
 
+// A drag that leaves the sofa where it was shows it straining under the dogs (the creak marks
+// by its feet, and a creak), so a refused push is seen. Only the sofa's own position is read:
+// unmoved at the end of a drag that went sideways means it was held.
+class Level18SofaStrain : public Component, public IBeginDrag, public IDrag, public IEndDrag {
+public:
+    static void Describe(Describer<Level18SofaStrain>& d) {
+        d.Private("startX", &Level18SofaStrain::startX).Private("pushed", &Level18SofaStrain::pushed);
+    }
+
+    void OnBeginDrag(PointerEventData&) override {
+        startX = Owner().AnchoredPosition().x;
+        pushed = 0;
+    }
+    void OnDrag(PointerEventData& eventData) override { pushed += std::abs(eventData.delta.x); }
+    void OnEndDrag(PointerEventData&) override {
+        if (pushed < kPush || Owner().AnchoredPosition().x != startX) return;
+        if (auto* animator = Owner().Get<Animator>()) animator->Play("Strain");
+        PlayCue(&Owner());
+    }
+
+private:
+    static constexpr float kPush = 20;  // screen pixels sideways: less is a wobble, not a push
+    float startX = 0;
+    float pushed = 0;
+};
+
+// Puts the dog in front of everything in the room once the sofa has slid clear of it, so no
+// heavy dog let go over it can hide it again, and behind the sofa once more if the sofa comes
+// back over it. Only the two rectangles are read.
+class Level18DogInFront : public Component {
+public:
+    Ref<GameObject> Sofa;
+
+    static void Describe(Describer<Level18DogInFront>& d) {
+        d.Field("Sofa", &Level18DogInFront::Sofa).Private("behindAt", &Level18DogInFront::behindAt);
+    }
+
+    void Start() override { behindAt = Owner().SiblingIndex(); }
+
+    void Update() override {
+        if (!Sofa || !Owner().Parent()) return;
+        bool clear = Right(*Sofa) <= Left(Owner());
+        int front = Owner().Parent()->ChildCount() - 1;
+        if (clear && Owner().SiblingIndex() != front) {
+            behindAt = Owner().SiblingIndex();
+            Owner().SetSiblingIndex(front);
+        } else if (!clear && Owner().SiblingIndex() != behindAt) {
+            Owner().SetSiblingIndex(behindAt);
+        }
+    }
+
+private:
+    static float Left(const GameObject& o) { return o.AnchoredPosition().x - o.Size().x * o.rect.pivot.x; }
+    static float Right(const GameObject& o) { return o.AnchoredPosition().x + o.Size().x * (1 - o.rect.pivot.x); }
+
+    int behindAt = 0;
+};
+
 void RegisterLevel18(Registry& r) {
+    r.Add<Level18DogInFront>("Level18DogInFront");
+    r.Add<Level18SofaStrain>("Level18SofaStrain");
     r.Add<Level18>("Level18");
     r.Add<Level18Dragable>("Level18Dragable");
     r.Add<Level18Sofa>("Level18Sofa");

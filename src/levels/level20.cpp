@@ -3,6 +3,7 @@
 #include "interaction/PageSwiper.h"
 #include "interaction/PickUp.h"
 #include "levels/registry.h"
+#include "flow/SoundCue.h"
 #include "platform/Animation.h"
 
 namespace qm {
@@ -98,6 +99,53 @@ private:
     int count = 0;
 };
 
-void RegisterLevel20(Registry& r) { r.Add<Level20>("Level20"); }
+// The first few presses on the photo move nothing of the photo itself, so the frame creaks on
+// its nail and the key's bow under it glints: the player sees the press was heard and where
+// the key is. It counts its own presses; from the fifth on the photo's own swing answers.
+class Level20PhotoCreak : public Component {
+public:
+    Ref<GameObject> Glint;  // its animator flashes a spark on the key ("Flash")
+
+    static void Describe(Describer<Level20PhotoCreak>& d) {
+        d.Field("Glint", &Level20PhotoCreak::Glint).Private("presses", &Level20PhotoCreak::presses);
+        d.Handler("Press", &Level20PhotoCreak::Press);
+    }
+
+    void Press() {
+        if (++presses > 4) return;
+        PlayCue(&Owner());
+        if (Glint && Glint->ActiveInScene())
+            if (auto* animator = Glint->Get<Animator>()) animator->Play("Flash");
+    }
+
+private:
+    int presses = 0;
+};
+
+// The dog's basket already has its cushion: the pillow let go on it gets a plain "no" (the
+// basket shakes its head and a bubble says so), the one place a player is sure to try it.
+class Level20PillowNotHere : public Component {
+public:
+    static void Describe(Describer<Level20PillowNotHere>& d) { d.Private("refused", &Level20PillowNotHere::refused); }
+
+    void OnEnable() override { DragDrop::TriggerItemDrop.Subscribe(this, &Level20PillowNotHere::Dropped); }
+    void OnDisable() override { DragDrop::TriggerItemDrop.Unsubscribe(this, &Level20PillowNotHere::Dropped); }
+
+private:
+    void Dropped(GameObject* item, GameObject* drop) {
+        if (drop != &Owner() || item->Name() != "ItemPillow") return;
+        ++refused;
+        if (auto* animator = Owner().Get<Animator>()) animator->Play("NotHere");
+        PlayCue(&Owner());
+    }
+
+    int refused = 0;
+};
+
+void RegisterLevel20(Registry& r) {
+    r.Add<Level20PillowNotHere>("Level20PillowNotHere");
+    r.Add<Level20>("Level20");
+    r.Add<Level20PhotoCreak>("Level20PhotoCreak");
+}
 
 }  // namespace qm

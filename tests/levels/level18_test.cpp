@@ -2,6 +2,7 @@
 // and the heavy dogs are kept in, and what physics does with a held dog, on a small room of the
 // test's own; then the real room played by finger.
 
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -199,6 +200,40 @@ TEST_F(Level18Test, InTheRoomTheSofaMovesOnlyOnceTheLastHeavyDogIsOff) {
     EXPECT_EQ(Named("Sofa")->AnchoredPosition().x, -170);
     Tap(Pixel(Named("Dog")->AnchoredPosition()));
     EXPECT_TRUE(engine->Find("Win(Clone)") && engine->Find("Win(Clone)")->ActiveInScene());
+}
+
+// Once the sofa is clear of the dog, the dog is drawn and hit in front of every heavy dog, even
+// one let go right over it; brought back over the dog, the sofa hides it again.
+TEST_F(Level18Test, TheClearedDogIsInFrontOfTheHeavyDogsAndBehindTheSofaAgainWhenItReturns) {
+    Boot("Level18", {.width = 540, .height = 960, .assetsDir = QM_SOURCE_DIR "/assets", .frames = 30});
+    GameObject* dog = Named("Dog");
+    auto slideSofa = [&](float from, float to) {
+        DragCanvas({from, -560}, {to, -560});
+        Frames(2);
+    };
+    auto inFront = [&](const char* other) { return dog->SiblingIndex() > Named(other)->SiblingIndex(); };
+    DragCanvas(Named("Dog1")->AnchoredPosition(), {-400, -700});
+    DragCanvas(Named("Dog2")->AnchoredPosition(), {-200, -700});
+    DragCanvas(Named("Dog3")->AnchoredPosition(), {345, -700});  // straight down over the dog
+    Frames(60);
+    ASSERT_LT(std::abs(Named("Dog3")->AnchoredPosition().x - 345), 20);
+    EXPECT_FALSE(inFront("Sofa"));
+    EXPECT_FALSE(inFront("Dogs"));
+
+    slideSofa(170, -230);
+    ASSERT_EQ(Named("Sofa")->AnchoredPosition().x, -170);
+    EXPECT_TRUE(inFront("Dogs"));
+    Tap(Pixel({345, -500}));  // where the grey pug stands behind it
+    GameObject* win = engine->Find("Win(Clone)");
+    ASSERT_TRUE(win && win->ActiveInScene());
+    win->SetActive(false);
+
+    // Half way back the sofa's end is over the dog again.
+    slideSofa(0, 170);
+    EXPECT_EQ(Named("Sofa")->AnchoredPosition().x, 0);
+    EXPECT_FALSE(inFront("Sofa"));
+    Tap(Pixel({300, -330}));  // the dog's head, under the sofa's back
+    EXPECT_FALSE(win->ActiveInScene());
 }
 
 }  // namespace

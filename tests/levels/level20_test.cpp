@@ -121,12 +121,13 @@ TEST_F(Level20Test, TheDogComesInOnlyWithAReportOfPageZeroOnceLeashAndDoorAreRea
     EXPECT_TRUE(report(0)) << "once in, it stays";
 }
 
-// Only the current level listens, and it lets go of both events when its scene is left.
+// Only the current level listens, and it (and the basket) lets go of both events when its
+// scene is left.
 TEST_F(Level20Test, TheLevelListensToBothEventsOnlyWhileItsSceneIsOn) {
     int drops = DragDrop::TriggerItemDrop.Count();
     int pages = PageSwiper::TriggerPageChanged.Count();
     Boot();
-    EXPECT_EQ(DragDrop::TriggerItemDrop.Count(), drops + 1);
+    EXPECT_EQ(DragDrop::TriggerItemDrop.Count(), drops + 2) << "the level and the basket";
     EXPECT_EQ(PageSwiper::TriggerPageChanged.Count(), pages + 1);
     engine->LoadScene("Menu");
     Frames();
