@@ -1,4 +1,8 @@
+#include <cmath>
+
 #include "flow/LevelShell.h"
+#include "flow/SoundCue.h"
+#include "platform/Animation.h"
 #include "interaction/DragDrop.h"
 #include "interaction/PageSwiper.h"
 #include "interaction/PickUp.h"
@@ -85,6 +89,91 @@ private:
     int page = 0;
 };
 
-void RegisterLevel12(Registry& r) { r.Add<Level12>("Level12"); }
+// Calls the player to the pool once it is full, and keeps calling until the dog has come: from
+// the edge of the screen towards the pool, from the shut kennel, or, with the kennel open on the
+// pool's screen, with a hand that nudges the screen (the dog comes as the strip settles). It
+// only reads what the room shows; the dog itself is the controller's to bring.
+class Level12Bark : public Component {
+public:
+    Ref<GameObject> Strip;  // which screen is in view, from where the strip stands
+    Ref<GameObject> Pool2, DoorOpen, Dog;
+    Ref<GameObject> ToPool;      // at the screen's right edge, pointing on to the pool
+    Ref<GameObject> FromKennel;  // by the shut kennel
+    Ref<GameObject> Nudge;       // a hand moving the screen a little
+    Ref<GameObject> Kennel;      // shakes with each bark while it is shut
+    Ref<GameObject> Bark;        // the bark's sound
+    // A call waits this long first, so a strip that is about to bring the dog is not talked over.
+    float Delay = 0.5f;
+    float Every = 4;  // seconds between barks while a call stands
+
+    enum Call { None, CallToPool, CallFromKennel, CallNudge };
+
+    static void Describe(Describer<Level12Bark>& d) {
+        d.Field("Strip", &Level12Bark::Strip)
+         .Field("Pool2", &Level12Bark::Pool2)
+         .Field("DoorOpen", &Level12Bark::DoorOpen)
+         .Field("Dog", &Level12Bark::Dog)
+         .Field("ToPool", &Level12Bark::ToPool)
+         .Field("FromKennel", &Level12Bark::FromKennel)
+         .Field("Nudge", &Level12Bark::Nudge)
+         .Field("Kennel", &Level12Bark::Kennel)
+         .Field("Bark", &Level12Bark::Bark)
+         .Field("Delay", &Level12Bark::Delay)
+         .Field("Every", &Level12Bark::Every)
+         .Private("shown", &Level12Bark::shown);
+    }
+
+    void Update() override {
+        bool dog = Dog->ActiveInScene();
+        if (dog && !dogSeen) PlayCue(Bark.Get());  // out it comes, with a bark
+        dogSeen = dog;
+
+        int want = Wanted();
+        if (want != wanted) {
+            wanted = want;
+            held = 0;
+        } else {
+            held += DeltaTime();
+        }
+        int show = want != None && held >= Delay ? want : None;
+        if (show != shown) {
+            shown = show;
+            ToPool->SetActive(shown == CallToPool);
+            FromKennel->SetActive(shown == CallFromKennel);
+            Nudge->SetActive(shown == CallNudge);
+            since = 0;
+            if (shown != None) Woof();
+        } else if (shown != None && (since += DeltaTime()) >= Every) {
+            since = 0;
+            Woof();
+        }
+    }
+
+private:
+    int Wanted() const {
+        if (!Pool2->ActiveInScene() || Dog->ActiveInScene()) return None;
+        float x = Strip->AnchoredPosition().x;
+        long screen = std::lround(-x / PageSwiper::kPageWidth);
+        if (screen < 2) return CallToPool;
+        if (!DoorOpen->ActiveInScene()) return CallFromKennel;
+        // Only once the strip is at rest: arriving here brings the dog by itself.
+        return std::fabs(x + 2 * PageSwiper::kPageWidth) < 0.5f ? CallNudge : None;
+    }
+
+    void Woof() {
+        PlayCue(Bark.Get());
+        if (shown == CallFromKennel && Kennel)
+            if (auto* a = Kennel->Get<Animator>()) a->Play("Shake");
+    }
+
+    int shown = None, wanted = None;
+    double held = 0, since = 0;
+    bool dogSeen = false;
+};
+
+void RegisterLevel12(Registry& r) {
+    r.Add<Level12>("Level12");
+    r.Add<Level12Bark>("Level12Bark");
+}
 
 }  // namespace qm

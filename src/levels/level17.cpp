@@ -1,8 +1,12 @@
+#include <cmath>
+
 #include "flow/LevelShell.h"
+#include "flow/SoundCue.h"
 #include "interaction/DragDrop.h"
 #include "interaction/PageSwiper.h"
 #include "interaction/PickUp.h"
 #include "levels/registry.h"
+#include "platform/Animation.h"
 
 namespace qm {
 
@@ -64,6 +68,96 @@ private:
     int page = 0;
 };
 
-void RegisterLevel17(Registry& r) { r.Add<Level17>("Level17"); }
+// The dog barks from outside to tell the player what it waits for, and barks again until it has
+// come home: with the ball and the meat on its carpet it calls to the garden door (by the shut
+// door, or from the screen's edge towards it); with the door open too it calls the player home
+// to the first screen, and there a hand nudges the screen, since the dog comes as the strip
+// settles. It only reads what the room shows; the dog itself is the controller's to bring.
+class Level17Bark : public Component {
+public:
+    Ref<GameObject> Strip;  // which screen is in view, from where the strip stands
+    Ref<GameObject> Ball, Meat, Door, Dog;
+    Ref<GameObject> ToDoor;    // at the screen's right edge, pointing on to the kitchen
+    Ref<GameObject> AtDoor;    // by the shut garden door
+    Ref<GameObject> ToHome;    // at the screen's left edge, pointing back to the first screen
+    Ref<GameObject> Nudge;     // a hand moving the first screen a little
+    Ref<GameObject> DoorLeaf;  // rattles with each bark at the shut door
+    Ref<GameObject> Bark;      // the bark's sound
+    // A call waits this long first, so a strip that is about to bring the dog is not talked over.
+    float Delay = 0.5f;
+    float Every = 4;  // seconds between barks while a call stands
+
+    enum Call { None, CallToDoor, CallAtDoor, CallToHome, CallNudge };
+
+    static void Describe(Describer<Level17Bark>& d) {
+        d.Field("Strip", &Level17Bark::Strip)
+         .Field("Ball", &Level17Bark::Ball)
+         .Field("Meat", &Level17Bark::Meat)
+         .Field("Door", &Level17Bark::Door)
+         .Field("Dog", &Level17Bark::Dog)
+         .Field("ToDoor", &Level17Bark::ToDoor)
+         .Field("AtDoor", &Level17Bark::AtDoor)
+         .Field("ToHome", &Level17Bark::ToHome)
+         .Field("Nudge", &Level17Bark::Nudge)
+         .Field("DoorLeaf", &Level17Bark::DoorLeaf)
+         .Field("Bark", &Level17Bark::Bark)
+         .Field("Delay", &Level17Bark::Delay)
+         .Field("Every", &Level17Bark::Every)
+         .Private("shown", &Level17Bark::shown);
+    }
+
+    void Update() override {
+        bool dog = Dog->ActiveInScene();
+        if (dog && !dogSeen) PlayCue(Bark.Get());  // home it comes, with a bark
+        dogSeen = dog;
+
+        int want = Wanted();
+        if (want != wanted) {
+            wanted = want;
+            held = 0;
+        } else {
+            held += DeltaTime();
+        }
+        int show = want != None && held >= Delay ? want : None;
+        if (show != shown) {
+            shown = show;
+            ToDoor->SetActive(shown == CallToDoor);
+            AtDoor->SetActive(shown == CallAtDoor);
+            ToHome->SetActive(shown == CallToHome);
+            Nudge->SetActive(shown == CallNudge);
+            since = 0;
+            if (shown != None) Woof();
+        } else if (shown != None && (since += DeltaTime()) >= Every) {
+            since = 0;
+            Woof();
+        }
+    }
+
+private:
+    int Wanted() const {
+        if (Dog->ActiveInScene() || !Ball->ActiveInScene() || !Meat->ActiveInScene()) return None;
+        float x = Strip->AnchoredPosition().x;
+        long screen = std::lround(-x / PageSwiper::kPageWidth);
+        if (!Door->ActiveInScene()) return screen == 2 ? CallAtDoor : CallToDoor;
+        if (screen != 0) return CallToHome;
+        // Only once the strip is at rest: arriving here brings the dog by itself.
+        return std::fabs(x) < 0.5f ? CallNudge : None;
+    }
+
+    void Woof() {
+        PlayCue(Bark.Get());
+        if (shown == CallAtDoor && DoorLeaf)
+            if (auto* a = DoorLeaf->Get<Animator>()) a->Play("Rattle");
+    }
+
+    int shown = None, wanted = None;
+    double held = 0, since = 0;
+    bool dogSeen = false;
+};
+
+void RegisterLevel17(Registry& r) {
+    r.Add<Level17>("Level17");
+    r.Add<Level17Bark>("Level17Bark");
+}
 
 }  // namespace qm

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "PagedRoomTest.h"
+#include "flow/SoundCue.h"
+#include "platform/Animation.h"
 
 namespace qm::test {
 namespace {
@@ -140,6 +142,93 @@ TEST_F(Level12Test, OnlyTheActiveControllerListens) {
     engine.reset();
     EXPECT_EQ(PageSwiper::TriggerPageChanged.Count(), 0);
     EXPECT_EQ(DragDrop::TriggerItemDrop.Count(), 0);
+}
+
+// The dog's calls once the pool is full: which one stands for what the room shows, that it waits
+// half a second, that it never brings the dog itself, and that it barks.
+TEST_F(Level12Test, TheDogCallsFromWhereThePlayerHasToGo) {
+    struct Row {
+        const char* name;
+        bool pool2, doorOpen, dog;
+        float stripX;
+        const char* call;  // the one call shown, or none
+    } rows[] = {
+        {"empty pool", false, true, false, 0, nullptr},
+        {"full pool, at the sink", true, false, false, 0, "ToPool"},
+        {"full pool, kennel open, middle screen", true, true, false, -1080, "ToPool"},
+        {"full pool, kennel shut, at the pool", true, false, false, -2160, "FromKennel"},
+        {"full pool, kennel open, at the pool", true, true, false, -2160, "Nudge"},
+        {"full pool, kennel open, strip still settling", true, true, false, -2150, nullptr},
+        {"the dog is out", true, true, true, -2160, nullptr},
+        {"the dog is out, far from it", true, false, true, 0, nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Boot();
+        Object("Pool")->SetActive(!r.pool2);
+        Object("Pool2")->SetActive(r.pool2);
+        Object("DoorOpen")->SetActive(r.doorOpen);
+        Object("Dog")->SetActive(r.dog);
+        Named("Strip")->SetAnchoredPosition({r.stripX, 0});
+        SoundCue* bark = Named("Bark")->Get<SoundCue>();
+        int before = bark->Plays();
+        Frames(20);
+        for (const char* call : {"ToPool", "FromKennel", "Nudge"}) EXPECT_FALSE(Named(call)->ActiveSelf()) << call;
+        Frames(20);
+        for (const char* call : {"ToPool", "FromKennel", "Nudge"})
+            EXPECT_EQ(Named(call)->ActiveSelf(), r.call && std::string(r.call) == call) << call;
+        // A call barks as it shows; a dog that is out has barked as it came.
+        EXPECT_EQ(bark->Plays() - before, r.call || r.dog ? 1 : 0);
+        EXPECT_EQ(Active("Dog"), r.dog);  // only the strip's report brings it
+        engine.reset();
+    }
+}
+
+TEST_F(Level12Test, ACallBarksUntilTheDogHasComeAndTheDogBarksOnce) {
+    Boot();
+    Object("Pool")->SetActive(false);
+    Object("Pool2")->SetActive(true);
+    Named("Strip")->SetAnchoredPosition({-2160, 0});
+    SoundCue* bark = Named("Bark")->Get<SoundCue>();
+    Animator* kennel = Named("Kennel")->Get<Animator>();
+    Seconds(0.6);
+    EXPECT_TRUE(Named("FromKennel")->ActiveSelf());
+    EXPECT_EQ(bark->Plays(), 1);
+    EXPECT_EQ(kennel->PlayCount("Shake"), 1);
+    Seconds(4.1);
+    EXPECT_EQ(bark->Plays(), 2);
+    EXPECT_EQ(kennel->PlayCount("Shake"), 2);
+
+    // Opened, the kennel stops shaking and the hand asks for a nudge; the report brings the dog,
+    // which barks once, and every call goes.
+    Object("DoorOpen")->SetActive(true);
+    Seconds(0.6);
+    EXPECT_TRUE(Named("Nudge")->ActiveSelf());
+    EXPECT_EQ(bark->Plays(), 3);
+    Report(2);
+    Frames(2);
+    EXPECT_TRUE(Active("Dog"));
+    EXPECT_FALSE(Named("Nudge")->ActiveSelf());
+    EXPECT_EQ(bark->Plays(), 4);
+    Seconds(9);
+    EXPECT_EQ(bark->Plays(), 4);
+    EXPECT_EQ(kennel->PlayCount("Shake"), 2);
+}
+
+// Arriving at the pool with everything ready: the report comes before the call's half second,
+// so the player hears the dog come out and sees no hand.
+TEST_F(Level12Test, NoCallOverADogThatIsComing) {
+    Boot();
+    Object("Pool")->SetActive(false);
+    Object("Pool2")->SetActive(true);
+    Object("DoorOpen")->SetActive(true);
+    Named("Strip")->SetAnchoredPosition({-2160, 0});
+    Frames(2);
+    Report(2);
+    Seconds(1);
+    EXPECT_TRUE(Active("Dog"));
+    EXPECT_FALSE(Named("Nudge")->ActiveSelf());
+    EXPECT_EQ(Named("Bark")->Get<SoundCue>()->Plays(), 1);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "PagedRoomTest.h"
+#include "flow/SoundCue.h"
+#include "platform/Animation.h"
 
 namespace qm::test {
 namespace {
@@ -91,6 +93,71 @@ TEST_F(Level17Test, ALeftLevelNoLongerListens) {
     Frames();
     EXPECT_FALSE(PageSwiper::TriggerPageChanged.HasSubscribers());
     EXPECT_FALSE(DragDrop::TriggerItemDrop.HasSubscribers());
+}
+
+// The dog's calls from outside: which one stands for what the room shows, after half a second,
+// never bringing the dog itself.
+TEST_F(Level17Test, TheDogCallsFromWhereThePlayerHasToGo) {
+    const struct {
+        const char* name;
+        bool ball, meat, door, dog;
+        float stripX;
+        const char* call;  // the one call shown, or none
+    } rows[] = {
+        {"nothing on the carpet", false, false, true, false, -1080, nullptr},
+        {"only the ball", true, false, false, false, -1080, nullptr},
+        {"both on the carpet, on the carpet's screen", true, true, false, false, -1080, "ToDoor"},
+        {"both on the carpet, at home", true, true, false, false, 0, "ToDoor"},
+        {"both on the carpet, in the kitchen", true, true, false, false, -2160, "AtDoor"},
+        {"door open, in the kitchen", true, true, true, false, -2160, "ToHome"},
+        {"door open, on the carpet's screen", true, true, true, false, -1080, "ToHome"},
+        {"door open, at home", true, true, true, false, 0, "Nudge"},
+        {"door open, the strip still settling home", true, true, true, false, -12, nullptr},
+        {"the dog is home", true, true, true, true, 0, nullptr},
+    };
+    SoundCue* bark = engine->Find("Bark")->Get<SoundCue>();
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Object("GameObjectBall")->SetActive(r.ball);
+        Object("GameObjectMeat")->SetActive(r.meat);
+        Object("GameObjectDoor")->SetActive(r.door);
+        Object("GameObjectDog")->SetActive(r.dog);
+        engine->Find("Strip")->SetAnchoredPosition({r.stripX, 0});
+        Seconds(0.6);
+        int before = bark->Plays();
+        for (const char* call : {"ToDoor", "AtDoor", "ToHome", "Nudge"})
+            EXPECT_EQ(Named(call)->ActiveSelf(), r.call && std::string(r.call) == call) << call;
+        EXPECT_EQ(Active("GameObjectDog"), r.dog);  // only the strip's report brings it
+        Seconds(4.1);
+        EXPECT_EQ(bark->Plays() - before, r.call ? 1 : 0);  // and it keeps calling
+        // Back to nothing for the next row: every call goes at once.
+        Object("GameObjectBall")->SetActive(false);
+        Object("GameObjectDog")->SetActive(false);
+        Frames();
+        for (const char* call : {"ToDoor", "AtDoor", "ToHome", "Nudge"}) EXPECT_FALSE(Named(call)->ActiveSelf()) << call;
+    }
+}
+
+TEST_F(Level17Test, TheShutDoorRattlesWithEachBarkAndTheDogBarksHome) {
+    Object("GameObjectBall")->SetActive(true);
+    Object("GameObjectMeat")->SetActive(true);
+    engine->Find("Strip")->SetAnchoredPosition({-2160, 0});
+    Animator* leaf = Named("DoorClose")->Get<Animator>();
+    SoundCue* bark = engine->Find("Bark")->Get<SoundCue>();
+    Seconds(0.6);
+    EXPECT_EQ(leaf->PlayCount("Rattle"), 1);
+    Seconds(4.1);
+    EXPECT_EQ(leaf->PlayCount("Rattle"), 2);
+    int barks = bark->Plays();
+    Object("GameObjectDoor")->SetActive(true);
+    engine->Find("Strip")->SetAnchoredPosition({0, 0});
+    Frames(2);
+    Report(0);
+    Seconds(1);
+    EXPECT_TRUE(Active("GameObjectDog"));
+    EXPECT_FALSE(Named("Nudge")->ActiveSelf());
+    EXPECT_EQ(bark->Plays(), barks + 1);  // the dog's own bark, no call over it
+    EXPECT_EQ(leaf->PlayCount("Rattle"), 2);
 }
 
 }  // namespace
