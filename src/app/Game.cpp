@@ -159,10 +159,10 @@ void Game::Step(double dt) {
         audio->Open();
         ReportSilence();
     }
-    // What killed runs left in the raster cache goes once a frame is out, for the same reason.
+    // The raster cache is tidied once a frame is out, for the same reason: it lists the folder.
     if (!cacheTidied) {
         cacheTidied = true;
-        renderer->Sprites().Disk().SweepStaleTemps();
+        renderer->Sprites().Disk().Tidy();
     }
     if (recorder) recorder->AfterFrame(*engine);
 }

@@ -149,6 +149,7 @@ bool RasterCache::ReadSize(uint64_t content, double& w, double& h) const {
     if (ok) {
         w = r.w;
         h = r.h;
+        Used(folder + name);
     }
     return ok;
 }
@@ -196,7 +197,8 @@ void AddHeader(Hasher& hash, const Header& header) {
 
 bool RasterCache::Read(uint64_t content, int w, int h, uint8_t* pixels, int pitch, bool& opaque) const {
     if (!Enabled()) return false;
-    int fd = OpenRegular(PathOf(content, w, h));
+    std::string path = PathOf(content, w, h);
+    int fd = OpenRegular(path);
     if (fd < 0) return false;
     size_t row = static_cast<size_t>(w) * 4;
     Header header{};
@@ -220,6 +222,7 @@ bool RasterCache::Read(uint64_t content, int w, int h, uint8_t* pixels, int pitc
         opaque = header.opaque == 1;
     }
     ::close(fd);
+    if (ok) Used(path);
     return ok;
 }
 
@@ -302,6 +305,56 @@ void RasterCache::SweepStaleTemps() const {
         if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(full.c_str());
     }
     ::closedir(d);
+}
+
+void RasterCache::Used(const std::string& path) const {
+    if (!tidied) {
+        readEarly.push_back(path);
+        return;
+    }
+    ::utimensat(AT_FDCWD, path.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
+}
+
+void RasterCache::Tidy(uint64_t capBytes) const {
+    if (!Enabled()) return;
+    tidied = true;
+    for (const std::string& path : readEarly) ::utimensat(AT_FDCWD, path.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
+    readEarly.clear();
+    readEarly.shrink_to_fit();
+    SweepStaleTemps();
+
+    struct Kept {
+        std::string path;
+        timespec used;
+        uint64_t bytes;
+    };
+    std::vector<Kept> kept;
+    uint64_t total = 0;
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        auto endsWith = [&](const char* tail) {
+            size_t n = std::strlen(tail);
+            return name.size() > n && name.compare(name.size() - n, n, tail) == 0;
+        };
+        if (!endsWith(".raster") && !endsWith(".size")) continue;
+        std::string full = folder + "/" + name;
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        kept.push_back({full, st.st_mtim, static_cast<uint64_t>(st.st_size)});
+        total += static_cast<uint64_t>(st.st_size);
+    }
+    ::closedir(d);
+    if (total <= capBytes) return;
+    // Down to three quarters, so the next starts do not each evict a file or two.
+    std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) {
+        return a.used.tv_sec != b.used.tv_sec ? a.used.tv_sec < b.used.tv_sec : a.used.tv_nsec < b.used.tv_nsec;
+    });
+    for (const Kept& k : kept) {
+        if (total <= capBytes / 4 * 3) break;
+        if (::unlink(k.path.c_str()) == 0) total -= k.bytes;
+    }
 }
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qm {
 
@@ -24,13 +25,28 @@ public:
     bool ReadSize(uint64_t content, double& w, double& h) const;
     void WriteSize(uint64_t content, double w, double h) const;
     bool Enabled() const { return !folder.empty(); }
+    // The most the folder holds: twice one whole game's rasters at the default window size
+    // (about 80 MB) and then some.
+    static constexpr uint64_t kCapBytes = 256ull << 20;
+
+    // Once a run is under way (it lists the whole folder, so not before the first frame):
+    // marks what this run has read as just used, removes temp files of killed writers, and
+    // evicts the least recently used files while the folder holds more than capBytes.
+    void Tidy(uint64_t capBytes = kCapBytes) const;
     // Removes the temp files of writers that were killed mid-write: only this cache's own names,
     // only regular files, only where the process that wrote them is gone (runs side by side
-    // share one folder). Off the first frame's path: it lists the whole folder.
+    // share one folder).
     void SweepStaleTemps() const;
 
 private:
+    void Used(const std::string& path) const;
+
     std::string folder;
+    // When each file was last used is the game's own record, its modification time, set as it is
+    // written and as it is read: access times are often not kept. Reads before the first Tidy are
+    // noted and marked there, off the first frame's path.
+    mutable std::vector<std::string> readEarly;
+    mutable bool tidied = false;
 };
 
 }  // namespace qm

@@ -160,5 +160,36 @@ TEST_F(RasterCacheTest, TheSweepTakesOnlyTheTempsOfWritersThatAreGone) {
     }
 }
 
+// Past its cap the folder gives up what was used longest ago, by the game's own record of use
+// (a file's modification time, set when it is read), never what this run has used.
+TEST_F(RasterCacheTest, PastItsCapTheLeastRecentlyUsedGoFirst) {
+    auto p = Pixels();
+    const uint64_t one = fs::file_size([&] {
+        cache.Write(1, kW, kH, p.data(), kW * 4, false);
+        return cache.PathOf(1, kW, kH);
+    }());
+    for (uint64_t key = 2; key <= 6; ++key) cache.Write(key, kW, kH, p.data(), kW * 4, false);
+    // Written long ago, oldest first: 1 .. 6.
+    for (uint64_t key = 1; key <= 6; ++key) {
+        timespec when[2] = {{static_cast<time_t>(1000 + key), 0}, {static_cast<time_t>(1000 + key), 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, cache.PathOf(key, kW, kH).c_str(), when, 0), 0);
+    }
+    // This run reads 1 and 2 before the tidy: they are the newest now, whatever they were.
+    std::vector<uint8_t> out(p.size());
+    bool opaque = false;
+    ASSERT_TRUE(cache.Read(1, kW, kH, out.data(), kW * 4, opaque));
+    ASSERT_TRUE(cache.Read(2, kW, kH, out.data(), kW * 4, opaque));
+    std::ofstream(dir / "notes.txt") << std::string(10 * one, 'x');  // not the cache's: not counted, not touched
+    cache.Tidy(4 * one);  // six files over a cap of four: down to three
+    std::vector<uint64_t> left;
+    for (uint64_t key = 1; key <= 6; ++key)
+        if (fs::exists(cache.PathOf(key, kW, kH))) left.push_back(key);
+    EXPECT_EQ(left, (std::vector<uint64_t>{1, 2, 6}));
+    EXPECT_TRUE(fs::exists(dir / "notes.txt"));
+    // Under the cap nothing goes.
+    cache.Tidy(4 * one);
+    EXPECT_TRUE(fs::exists(cache.PathOf(6, kW, kH)));
+}
+
 }  // namespace
 }  // namespace qm
