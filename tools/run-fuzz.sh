@@ -29,4 +29,5 @@ run() {
 run settings "$src/fuzz/seeds/settings"
 run script "$src/tests/play"
 run scene "$src/fuzz/seeds/scene" "$src/assets/scenes" "$src/assets/Prefabs"
+run raster "$src/fuzz/seeds/raster"
 exit $status

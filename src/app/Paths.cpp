@@ -1,5 +1,7 @@
 #include "app/Paths.h"
 
+#include "platform/Files.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -76,6 +78,40 @@ UserDirs ResolveUserDirs(const std::optional<std::string>& dataDir) {
     return d;
 }
 
-std::string PicturesDir() { return XdgDir("XDG_PICTURES_DIR").value_or(Home() + "/Pictures"); }
+namespace {
+// The user's own choice, as the desktop keeps it: XDG_PICTURES_DIR="$HOME/Bilder" in
+// $XDG_CONFIG_HOME/user-dirs.dirs. The file allows only a path from $HOME or an absolute one.
+std::optional<std::string> UserDirsPictures() {
+    std::string file = XdgDir("XDG_CONFIG_HOME").value_or(Home() + "/.config") + "/user-dirs.dirs";
+    std::string text, error;
+    if (!ReadFile(file, 64 << 10, text, error)) return std::nullopt;
+    std::optional<std::string> found;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        const std::string key = "XDG_PICTURES_DIR=\"";
+        size_t at = line.find_first_not_of(" \t");
+        if (at == std::string::npos || line.compare(at, key.size(), key) != 0) continue;
+        size_t open = at + key.size(), close = line.find('"', open);
+        if (close == std::string::npos) continue;
+        std::string value = line.substr(open, close - open);
+        if (value.rfind("$HOME/", 0) == 0) value = Home() + value.substr(5);
+        else if (value == "$HOME") value = Home();
+        if (!value.empty() && value[0] == '/' && value.find('$') == std::string::npos) found = value;
+    }
+    // "$HOME/" alone means the desktop has no Pictures folder: the home folder is not one.
+    if (found && (fs::path(*found) / "").lexically_normal() == (fs::path(Home()) / "").lexically_normal()) return std::nullopt;
+    return found;
+}
+}  // namespace
+
+std::string PicturesDir() {
+    if (auto env = XdgDir("XDG_PICTURES_DIR")) return *env;
+    if (auto chosen = UserDirsPictures()) return *chosen;
+    return Home() + "/Pictures";
+}
 
 }  // namespace qm

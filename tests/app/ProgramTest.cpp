@@ -240,6 +240,37 @@ TEST(PathsTest, PicturesFollowXdgWithAHomeFallback) {
     }
 }
 
+// Without the variable, the Pictures folder is the one the desktop records in user-dirs.dirs.
+TEST(PathsTest, PicturesFollowTheDesktopsUserDirs) {
+    test::TempFolder folder;
+    struct Case {
+        const char* file;  // nullptr: no user-dirs.dirs at all
+        std::string want;
+    } cases[] = {
+        {"# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/h/Bilder"},
+        {"XDG_PICTURES_DIR=\"/srv/photos\"\n", "/srv/photos"},
+        {"  XDG_PICTURES_DIR=\"$HOME/Images\"", "/h/Images"},
+        {"XDG_PICTURES_DIR=\"$HOME/\"\n", "/h/Pictures"},  // none chosen: not the home folder itself
+        {"XDG_PICTURES_DIR=\"relative\"\n", "/h/Pictures"},
+        {"XDG_PICTURES_DIR=\"$OTHER/x\"\n", "/h/Pictures"},
+        {"#XDG_PICTURES_DIR=\"$HOME/Off\"\n", "/h/Pictures"},
+        {nullptr, "/h/Pictures"},
+    };
+    ScopedEnv env{"HOME", "XDG_PICTURES_DIR", "XDG_CONFIG_HOME"};
+    auto set = ScopedEnv::Set;
+    for (auto& c : cases) {
+        set("HOME", "/h");
+        set("XDG_PICTURES_DIR", nullptr);
+        set("XDG_CONFIG_HOME", folder.dir.c_str());
+        fs::remove(folder.dir / "user-dirs.dirs");
+        if (c.file) std::ofstream(folder.dir / "user-dirs.dirs") << c.file;
+        EXPECT_EQ(PicturesDir(), c.want) << (c.file ? c.file : "(no file)");
+    }
+    set("XDG_PICTURES_DIR", "/p");  // the variable still wins
+    std::ofstream(folder.dir / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    EXPECT_EQ(PicturesDir(), "/p");
+}
+
 TEST(PathsTest, FindsAssetsBesideTheBinaryOnly) {
     test::TempFolder folder;
     const fs::path& dir = folder.dir;
