@@ -3,7 +3,7 @@
 # the sanitizer and fuzz builds need (clang and its runtimes).
 set -eu
 packages="build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev \
-librsvg2-dev libcairo2-dev libbox2d-dev nlohmann-json3-dev libpng-dev libgtest-dev \
+librsvg2-dev libcairo2-dev libfontconfig-dev libbox2d-dev nlohmann-json3-dev libpng-dev libgtest-dev \
 libgmock-dev fonts-dejavu-core fonts-quicksand"
 [ "${1:-}" = checks ] && packages="$packages clang libclang-rt-14-dev"
 missing=""

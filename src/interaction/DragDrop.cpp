@@ -81,11 +81,12 @@ bool DragDrop::UsedOrPutBack(Vec2 releasedAt) const {
 
 Routine DragDrop::ShakeHead() {
     const int mine = ++shakes;
-    constexpr float kSeconds = 0.4f;
+    // Long and wide enough to be seen in any glance at the bar after letting go.
+    constexpr float kSeconds = 0.8f;
     for (double t = 0; t < kSeconds && shakes == mine; t += DeltaTime()) {
-        // Three swings that die away, as a head shakes "no".
-        double u = t / kSeconds;
-        rectTransform->rect.localRotation = static_cast<float>(16 * (1 - u) * std::sin(u * 6 * 3.14159265));
+        // Three swings, the last ones dying away, as a head shakes "no".
+        double u = t / kSeconds, reach = u < 0.5 ? 1 : 2 * (1 - u);
+        rectTransform->rect.localRotation = static_cast<float>(18 * reach * std::sin(u * 6 * 3.14159265));
         co_await Wait::nextFrame();
     }
     if (shakes == mine) rectTransform->rect.localRotation = 0;

@@ -142,13 +142,13 @@ TEST_F(DragDropTest, AnItemNoRuleTookShakesInItsSlot) {
         Ref<GameObject> item(Named("ItemMeat"));
         DragVia(kSlot0, r.release);
         float widest = 0;
-        for (int f = 0; f < 20 && item; ++f) {
+        for (int f = 0; f < 30 && item; ++f) {
             widest = std::max(widest, std::abs(item->rect.localRotation));
             Frames();
         }
-        EXPECT_EQ(widest > 5, r.shakes) << widest;
+        EXPECT_EQ(widest > 10, r.shakes) << widest;
         if (item) {
-            Frames(20);
+            Frames(30);
             EXPECT_EQ(item->rect.localRotation, 0);  // upright again, and still in its slot
             EXPECT_EQ(item->AnchoredPosition(), (Vec2{-400, 0}));
         }

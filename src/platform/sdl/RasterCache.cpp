@@ -218,7 +218,8 @@ bool RasterCache::Read(uint64_t content, int w, int h, uint8_t* pixels, int pitc
                 if (ok) hash.Add(pixels + static_cast<size_t>(y) * pitch, row);
             }
         }
-        ok = ok && hash.Done() == header.pixels && header.opaque <= 1;
+        // Nothing is left unchecked: the spare field is always written as 0.
+        ok = ok && hash.Done() == header.pixels && header.opaque <= 1 && header.unused == 0;
         opaque = header.opaque == 1;
     }
     ::close(fd);

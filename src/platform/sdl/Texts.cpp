@@ -12,6 +12,11 @@
 #include "platform/DrawList.h"
 #include "platform/Log.h"
 
+#include <dlfcn.h>
+#include <strings.h>
+
+#include <fontconfig/fontconfig.h>
+
 namespace qm {
 
 namespace {
@@ -139,10 +144,53 @@ SDL_Surface* RenderLines(TTF_Font* font, const std::vector<std::string>& lines, 
 }
 }  // namespace
 
+// Where a system keeps its fonts elsewhere than Debian does, fontconfig knows, as it does for
+// every desktop program. Loaded only then: on Debian the paths above answer at once.
+std::string FontconfigFile(const char* pattern, const char* family) {
+    static void* so = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!so) return {};
+    auto fn = [](const char* name) { return dlsym(so, name); };
+    auto parse = reinterpret_cast<FcPattern* (*)(const FcChar8*)>(fn("FcNameParse"));
+    auto substitute = reinterpret_cast<FcBool (*)(FcConfig*, FcPattern*, FcMatchKind)>(fn("FcConfigSubstitute"));
+    auto defaults = reinterpret_cast<void (*)(FcPattern*)>(fn("FcDefaultSubstitute"));
+    auto match = reinterpret_cast<FcPattern* (*)(FcConfig*, FcPattern*, FcResult*)>(fn("FcFontMatch"));
+    auto get = reinterpret_cast<FcResult (*)(const FcPattern*, const char*, int, FcChar8**)>(fn("FcPatternGetString"));
+    auto destroy = reinterpret_cast<void (*)(FcPattern*)>(fn("FcPatternDestroy"));
+    if (!parse || !substitute || !defaults || !match || !get || !destroy) return {};
+    FcPattern* want = parse(reinterpret_cast<const FcChar8*>(pattern));
+    if (!want) return {};
+    substitute(nullptr, want, FcMatchPattern);
+    defaults(want);
+    FcResult result = FcResultNoMatch;
+    FcPattern* found = match(nullptr, want, &result);
+    destroy(want);
+    std::string file;
+    FcChar8* value = nullptr;
+    // fontconfig always offers something: take it only if it is the family asked for.
+    if (found && get(found, FC_FAMILY, 0, &value) == FcResultMatch && value &&
+        strcasecmp(reinterpret_cast<const char*>(value), family) == 0 &&
+        get(found, FC_FILE, 0, &value) == FcResultMatch && value)
+        file = reinterpret_cast<const char*>(value);
+    if (found) destroy(found);
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec) ? file : std::string();
+}
+
+namespace {
+std::string Either(std::string first, const char* pattern, const char* family) {
+    return first.empty() ? FontconfigFile(pattern, family) : first;
+}
+}  // namespace
+
 TextCache::TextCache(SDL_Renderer* renderer) : store(renderer, kBudget) {
     ready = TTF_Init() == 0;
     regular = {FirstExisting(kRegular), IfExists(kFallback)};
     bold = {FirstExisting(kBold), IfExists(kFallbackBold)};
+    // The same families, found by fontconfig where they are not at Debian's paths.
+    regular.file = Either(Either(regular.file, "Quicksand:weight=medium", "Quicksand"), "DejaVu Sans", "DejaVu Sans");
+    regular.fallback = Either(regular.fallback, "DejaVu Sans", "DejaVu Sans");
+    bold.file = Either(Either(bold.file, "Quicksand:bold", "Quicksand"), "DejaVu Sans:bold", "DejaVu Sans");
+    bold.fallback = Either(bold.fallback, "DejaVu Sans:bold", "DejaVu Sans");
     if (bold.file.empty()) bold = regular;
 }
 

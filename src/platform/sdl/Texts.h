@@ -10,6 +10,10 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace qm {
 
+// The file of a font family through fontconfig (pattern as "Quicksand:bold"), or empty if the
+// family is not installed.
+std::string FontconfigFile(const char* pattern, const char* family);
+
 class Log;
 struct DrawItem;
 

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "platform/DrawList.h"
@@ -60,6 +62,15 @@ TEST_F(TextsTest, TheLongestLabelStaysWithinATextureOfBoundedSize) {
         EXPECT_LE(w, 8192);
         EXPECT_LE(h, 8192);
     }
+}
+
+// Where the fonts are not at Debian's paths, fontconfig finds the families the game asks for,
+// and says plainly when a family is not installed rather than offering another.
+TEST(FontLookup, FontconfigFindsTheFamilyAskedForOrNothing) {
+    std::string dejavu = FontconfigFile("DejaVu Sans:bold", "DejaVu Sans");
+    EXPECT_TRUE(std::filesystem::is_regular_file(dejavu)) << dejavu;
+    EXPECT_NE(dejavu.find("DejaVuSans-Bold"), std::string::npos) << dejavu;
+    EXPECT_EQ(FontconfigFile("No Such Family Anywhere", "No Such Family Anywhere"), "");
 }
 
 }  // namespace
