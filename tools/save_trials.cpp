@@ -19,7 +19,9 @@
 
 #include "platform/Log.h"
 #include "platform/Settings.h"
+#ifdef QM_RASTER_TRIALS  // an engine-only build has no raster cache
 #include "platform/sdl/RasterCache.h"
+#endif
 
 using namespace qm;
 namespace fs = std::filesystem;
@@ -51,6 +53,7 @@ pid_t SaveInChild(const std::string& path, int value) {
     ::_exit(s.Save() ? 0 : 3);
 }
 
+#ifdef QM_RASTER_TRIALS
 constexpr int kSide = 1024;  // a 4 MB raster: a write long enough to be cut half way
 
 std::vector<uint8_t> Raster(int value) {
@@ -117,6 +120,7 @@ int RasterTrials(const fs::path& dir, int trials) {
     }
     return failures ? 1 : 0;
 }
+#endif
 
 }  // namespace
 
@@ -180,6 +184,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the kills never fell on both sides of the rename: the trials tried nothing\n");
         return 1;
     }
-    int rasters = RasterTrials(dir / "rasters", std::max(trials / 3, 1));
-    return failures || rasters ? 1 : 0;
+#ifdef QM_RASTER_TRIALS
+    if (RasterTrials(dir / "rasters", std::max(trials / 3, 1)) != 0) return 1;
+#endif
+    return failures ? 1 : 0;
 }
