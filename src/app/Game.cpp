@@ -12,6 +12,7 @@
 
 #include "app/KeyboardPlay.h"
 #include "app/Recorder.h"
+#include "platform/Ui.h"
 #include "app/Registries.h"
 #include "platform/Files.h"
 #include "platform/ShareSheet.h"
@@ -152,6 +153,7 @@ void Game::Step(double dt) {
     HandleWindowEvents();
     keyboard->BeforeFrame();
     engine->Frame(dt);
+    if (notice && notice->ActiveSelf() && engine->Time() >= noticeUntil) notice->SetActive(false);
     keyboard->AfterFrame();
     // Sound waits until the first frame is out: opening the device and loading the mixer
     // would otherwise come before anything is on screen. Headless there is no sound device.
@@ -271,6 +273,28 @@ void Game::SaveNumberedScreenshot() {
     if (saved.empty()) log.Error("screenshot not saved in " + options.dataDir + ": " + (ec ? ec.message() : "no free name left"));
     else log.Info("screenshot saved: " + saved);
     fs::remove(staging, ec);
+    // Said on screen too: a player in a window does not read stderr.
+    std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    std::string shown = saved;
+    if (!home.empty() && shown.rfind(home + "/", 0) == 0) shown = "~" + shown.substr(home.size());
+    ShowNotice(saved.empty() ? "Screenshot not saved" : "Screenshot saved: " + shown);
+}
+
+void Game::ShowNotice(const std::string& text) {
+    if (!notice) {
+        Template t;
+        t.resourcePath = "screen notice";
+        t.file = "(built in)";
+        t.root = nlohmann::json::parse(R"({"name": "ScreenNotice", "rect": {"pos": [0, 720], "size": [1000, 150]},
+            "components": [{"type": "Image", "color": [59, 42, 34, 225], "raycastTarget": false}],
+            "children": [{"name": "Label", "rect": {"stretch": true, "size": [-40, -20]},
+                          "components": [{"type": "Text", "fontSize": 36, "color": [255, 250, 242]}]}]})");
+        notice = engine->Instantiate(t, &engine->NoticeRoot());
+        if (!notice) return;
+    }
+    if (auto* label = notice->Child(0)->Get<Text>()) label->text = text;
+    notice->SetActive(true);
+    noticeUntil = engine->Time() + 3;
 }
 
 }  // namespace qm

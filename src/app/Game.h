@@ -76,6 +76,8 @@ private:
     void HandleWindowEvents();
     void ApplyLayout();
     void ReportSilence();
+    // A line at the top of the screen for a few seconds, kept out of every capture.
+    void ShowNotice(const std::string& text);
 
     GameOptions options;
     Registry registry;
@@ -90,6 +92,8 @@ private:
     std::unique_ptr<Recorder> recorder;
     std::unique_ptr<Engine> engine;      // goes first: its audio sources stop on the way out
     std::unique_ptr<KeyboardPlay> keyboard;  // goes before the engine it plays
+    Ref<GameObject> notice;
+    double noticeUntil = 0;
 };
 
 }  // namespace qm

@@ -50,7 +50,10 @@ public:
     // frame like the last allocates nothing.
     void Build() {
         Affine toScreen = engine.CanvasToScreen();
-        for (GameObject* root : engine.Roots()) Walk(*root, toScreen.Then(root->LocalToCanvas()));
+        for (GameObject* root : engine.Roots()) {
+            captured = root != &engine.NoticeRoot();
+            Walk(*root, toScreen.Then(root->LocalToCanvas()));
+        }
         list.resize(used);
     }
 
@@ -83,6 +86,7 @@ private:
 
             if (used == list.size()) list.emplace_back();
             DrawItem& item = list[used];
+            item.captured = captured;
             item.centre = p.centre;
             item.size = p.size;
             item.angle = p.angle;
@@ -127,6 +131,7 @@ private:
     const Engine& engine;
     DrawList& list;
     size_t used = 0;
+    bool captured = true;  // of the root being walked
 };
 
 }  // namespace

@@ -31,6 +31,8 @@ struct DrawItem {
     VAlign valign = VAlign::Middle;
     bool bold = false;
 
+    bool captured = true;  // false: on screen only, never in a screenshot or a share
+
     bool operator==(const DrawItem&) const = default;
 };
 

@@ -56,6 +56,7 @@ Engine::Engine(EngineConfig c, const Registry& r)
     sceneRoot = MakeRoot("Scene");
     persistentRoot = MakeRoot("DontDestroyOnLoad");
     overlayRoot = MakeRoot("Overlay");
+    noticeRoot = MakeRoot("Notice");
     ads = std::make_unique<AdService>(*this);
     share = std::make_unique<ShareSheet>(*this);
     physics = std::make_unique<PhysicsWorld>(*this);

@@ -95,8 +95,13 @@ public:
     GameObject& SceneRoot() const { return *sceneRoot; }
     GameObject& PersistentRoot() const { return *persistentRoot; }
     GameObject& OverlayRoot() const { return *overlayRoot; }  // engine UI drawn over everything
+    // Notices to the player about the program itself ("screenshot saved"): drawn last, and left
+    // out of every capture of the screen.
+    GameObject& NoticeRoot() const { return *noticeRoot; }
     // Every root, in drawing order.
-    std::array<GameObject*, 3> Roots() const { return {sceneRoot.get(), persistentRoot.get(), overlayRoot.get()}; }
+    std::array<GameObject*, 4> Roots() const {
+        return {sceneRoot.get(), persistentRoot.get(), overlayRoot.get(), noticeRoot.get()};
+    }
     // Calls fn for every object in tree order (pre-order), roots excluded.
     void ForEachObject(const std::function<void(GameObject&)>& fn) const;
 
@@ -188,7 +193,7 @@ private:
     AudioDevice* audio = nullptr;
     Screen* screen = nullptr;
 
-    std::unique_ptr<GameObject> sceneRoot, persistentRoot, overlayRoot;
+    std::unique_ptr<GameObject> sceneRoot, persistentRoot, overlayRoot, noticeRoot;
     std::string sceneName;
     std::optional<std::string> pendingScene;
     long long sceneLoads = 0;

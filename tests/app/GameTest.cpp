@@ -154,6 +154,25 @@ TEST_F(GameTest, F12SavesNumberedScreenshotsWithoutReplacingAny) {
         EXPECT_EQ(At(image, 400, 700), kRed);
     }
     EXPECT_FALSE(fs::exists(root / "data/screenshot-004.png"));
+    // Each said where it went on the screen, and the notice is in neither picture.
+    std::string second, third;
+    ASSERT_TRUE(ReadFile((root / "data/screenshot-002.png").string(), FileCap::Image, second, error));
+    ASSERT_TRUE(ReadFile((root / "data/screenshot-003.png").string(), FileCap::Image, third, error));
+    EXPECT_EQ(second, third);
+    GameObject& notices = game.GameEngine().NoticeRoot();
+    ASSERT_EQ(notices.ChildCount(), 1);
+    EXPECT_TRUE(notices.Child(0)->ActiveSelf());
+    auto* label = notices.Child(0)->Child(0)->Get<Text>();
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->text.rfind("Screenshot saved: ", 0) == 0 && label->text.ends_with("screenshot-003.png")) << label->text;
+    EXPECT_EQ(Shot(game).pixels, [&] {
+        RgbImage image;
+        std::vector<uint8_t> bytes(third.begin(), third.end());
+        EXPECT_TRUE(DecodePng(bytes, image, error));
+        return image.pixels;
+    }());
+    for (int i = 0; i < 200; ++i) game.Step(1.0 / 60);
+    EXPECT_FALSE(notices.Child(0)->ActiveSelf());
 }
 
 TEST_F(GameTest, ScreenshotsGoOnlyToRegularFilesOrNewNames) {

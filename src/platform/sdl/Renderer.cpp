@@ -1,6 +1,7 @@
 #include "Renderer.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 #include <SDL.h>
@@ -378,8 +379,17 @@ void Renderer::Present() {
 }
 
 bool Renderer::ReadBack(RgbImage& out) {
-    // A target that loses its content on present is drawn again from the same list.
-    if (!window.KeepsContent() || serial == 0 || unread) {
+    bool notices = std::any_of(last.begin(), last.end(), [](const DrawItem& i) { return !i.captured; });
+    if (notices) {
+        // The picture without the notices; the next frame puts the screen back as it was.
+        DrawList shown;
+        std::copy_if(last.begin(), last.end(), std::back_inserter(shown), [](const DrawItem& i) { return i.captured; });
+        Render(shown, false, lastLog ? *lastLog : quiet);
+        std::swap(lastPlaced, placed);
+        dirty = true;
+        unread = drawOnRead;
+    } else if (!window.KeepsContent() || serial == 0 || unread) {
+        // A target that loses its content on present is drawn again from the same list.
         Render(last, false, lastLog ? *lastLog : quiet);
         std::swap(lastPlaced, placed);
         unread = false;
