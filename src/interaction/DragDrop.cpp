@@ -35,6 +35,7 @@ void DragDrop::Awake() {
 }
 
 void DragDrop::OnEnable() {
+    EndShake();
     // Without a canvas the activation ends here, before the layout.
     canvas = Ref<GameObject>(Find("MainCanvas"))->Get<Canvas>();
     LayOutInventory(Host());
@@ -43,9 +44,16 @@ void DragDrop::OnEnable() {
 // The item is inactive by now, so the items behind it close the gap.
 void DragDrop::OnDestroy() { LayOutInventory(Host()); }
 
-void DragDrop::OnBeginDrag(PointerEventData&) {
+// A shake cut short (a new drag, the item hidden half way) leaves it upright, with no badge.
+void DragDrop::EndShake() {
     ++shakes;
     rectTransform->rect.localRotation = 0;
+    for (int i = Owner().ChildCount() - 1; i >= 0; --i)
+        if (Owner().Child(i)->Name() == "Refused") Destroy(Owner().Child(i));
+}
+
+void DragDrop::OnBeginDrag(PointerEventData&) {
+    EndShake();
     // Lets the elements behind the item be found under the finger, during the drag and at its end.
     canvasGroup->blocksRaycasts = false;
     originalPosition = Owner().WorldPosition();
@@ -79,8 +87,25 @@ bool DragDrop::UsedOrPutBack(Vec2 releasedAt) const {
     return r.Contains(p);
 }
 
+namespace {
+// A small red cross on the item's corner while it shakes: "not here", not "lost".
+const Template& RefusedBadge() {
+    static const Template badge = [] {
+        Template t;
+        t.resourcePath = "refused badge";
+        t.file = "(built in)";
+        t.root = nlohmann::json::parse(R"({"name": "Refused", "rect": {"anchor": [1, 1], "pos": [-12, -12], "size": [80, 80]},
+            "components": [{"type": "Image", "sprite": "ui/refused_badge.svg", "raycastTarget": false}]})");
+        return t;
+    }();
+    return badge;
+}
+}  // namespace
+
 Routine DragDrop::ShakeHead() {
     const int mine = ++shakes;
+    Ref<GameObject> badge(Host().Instantiate(RefusedBadge(), &Owner()));
+    if (badge) badge->SetName("Refused");
     // Long and wide enough to be seen in any glance at the bar after letting go.
     constexpr float kSeconds = 0.8f;
     for (double t = 0; t < kSeconds && shakes == mine; t += DeltaTime()) {
@@ -90,6 +115,7 @@ Routine DragDrop::ShakeHead() {
         co_await Wait::nextFrame();
     }
     if (shakes == mine) rectTransform->rect.localRotation = 0;
+    if (badge) Destroy(badge.Get());
 }
 
 }  // namespace qm

@@ -41,6 +41,7 @@ private:
     // Feedback beside the rules: an item that no rule took, let go away from the bar, shakes
     // its head in its slot, so the player sees it was refused rather than lost.
     Routine ShakeHead();
+    void EndShake();
     bool UsedOrPutBack(Vec2 releasedAt) const;
 
     Ref<Canvas> canvas;

@@ -142,13 +142,17 @@ TEST_F(DragDropTest, AnItemNoRuleTookShakesInItsSlot) {
         Ref<GameObject> item(Named("ItemMeat"));
         DragVia(kSlot0, r.release);
         float widest = 0;
+        bool badged = false;
         for (int f = 0; f < 30 && item; ++f) {
             widest = std::max(widest, std::abs(item->rect.localRotation));
+            badged = badged || item->FindChild("Refused");
             Frames();
         }
         EXPECT_EQ(widest > 10, r.shakes) << widest;
+        EXPECT_EQ(badged, r.shakes);  // with a red cross on it meanwhile
         if (item) {
             Frames(30);
+            EXPECT_FALSE(item->FindChild("Refused"));
             EXPECT_EQ(item->rect.localRotation, 0);  // upright again, and still in its slot
             EXPECT_EQ(item->AnchoredPosition(), (Vec2{-400, 0}));
         }
@@ -169,6 +173,7 @@ TEST_F(DragDropTest, PickingTheItemUpAgainEndsItsShake) {
     for (int f = 0; f < 30; ++f) {
         EXPECT_EQ(item->rect.localRotation, 0);
         Frames();
+        EXPECT_FALSE(item->FindChild("Refused"));
     }
 }
 
