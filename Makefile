@@ -10,11 +10,22 @@ FUZZ_SECONDS ?= 60
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# What the build holds: the tests only for `make test` (and a plain `make build`), the
+# benchmark only for `make bench`.
+TESTING ?= ON
+BENCH ?= OFF
+play install: TESTING = OFF
+bench: TESTING = OFF
+bench: BENCH = ON
+# cmake's own make prints its progress; the nested "Entering directory" lines say nothing.
+MAKEFLAGS += --no-print-directory
+
+# QUILLMOOR_SKIP_DEPS=1 skips the package step (no dpkg, no root, or a packager's own build).
 deps:
-	@./tools/install-deps.sh
+	@./tools/install-deps.sh $(if $(filter ON,$(TESTING)),test,play)
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$(TESTING) -DQUILLMOOR_BENCH=$(BENCH) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
