@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps configure build play test install bench clean checks sanitize fuzz
+.PHONY: deps configure build play test install uninstall bench clean checks sanitize fuzz
 
 # The checks build: clang, AddressSanitizer + UBSan, and the fuzz targets.
 CHECK_BUILD ?= build-checks
@@ -38,6 +38,9 @@ test: build
 
 install: build
 	cmake --install $(BUILD) --strip $(if $(PREFIX),--prefix $(PREFIX))
+
+uninstall:
+	@./tools/uninstall.sh $(BUILD)
 
 bench: build
 	@./tools/bench.sh $(BUILD)
