@@ -125,7 +125,8 @@ Find the dog hidden in each room and tap it.
   --version              print the version and exit
   --help                 print this help and exit
 
-Keys: Escape goes back, F11 full screen, F12 saves a screenshot into the data folder.
+Keys: F11 full screen, F12 saves a screenshot into the data folder; Escape quits from the
+title screen and puts back an item picked up by key (the stage select has a back button).
 Without a mouse: Tab, Shift+Tab and the arrows move a ring over what can be tapped, Enter or
 Space taps it (an item is picked up, Enter again drops it where the ring is, Escape puts it
 back), Page Up and Page Down turn the screens of a wide room.
