@@ -35,7 +35,7 @@ public:
         Vec2 position = rectTransform->AnchoredPosition();
         position.x += eventData.delta.x / canvas->ScaleFactor();
         rectTransform->SetAnchoredPosition(position);
-        Logger().Info(Decimal(position.x));
+        Logger().Info(Decimal(position.x), "bookcase x");
         // At a stop the bookcase also settles on the floor line.
         if (rectTransform->AnchoredPosition().x < 186) rectTransform->SetAnchoredPosition({186, 209});
         if (rectTransform->AnchoredPosition().x > 768) rectTransform->SetAnchoredPosition({768, 209});

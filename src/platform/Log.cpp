@@ -4,14 +4,15 @@
 
 namespace qm {
 
-void Log::Write(LogLevel level, const std::string& line) {
+void Log::Write(LogLevel level, const std::string& line, const std::string& source) {
     tail.push_back(line);
     ++written;
     if (tail.size() > kTail) tail.pop_front();
     if (level < echoLevel) return;
-    if (sink) { sink(level, line); return; }
+    std::string echoed = source.empty() ? line : source + ": " + line;
+    if (sink) { sink(level, echoed); return; }
     static const char* names[] = {"debug", "info", "warning", "error"};
-    std::fprintf(stderr, "[%s] %s\n", names[static_cast<int>(level)], line.c_str());
+    std::fprintf(stderr, "[%s] %s\n", names[static_cast<int>(level)], echoed.c_str());
 }
 
 bool Log::Contains(const std::string& text) const {

@@ -10,9 +10,10 @@ enum class LogLevel { Debug, Info, Warning, Error };
 // One sink; recent lines are also kept in memory for tests and the play-script driver.
 class Log {
 public:
-    void Write(LogLevel level, const std::string& line);
+    // source names who speaks, for the echo on stderr only: the kept line is the text alone.
+    void Write(LogLevel level, const std::string& line, const std::string& source = {});
     void Debug(const std::string& line) { Write(LogLevel::Debug, line); }
-    void Info(const std::string& line) { Write(LogLevel::Info, line); }
+    void Info(const std::string& line, const std::string& source = {}) { Write(LogLevel::Info, line, source); }
     void Warning(const std::string& line) { Write(LogLevel::Warning, line); }
     void Error(const std::string& line) { Write(LogLevel::Error, line); }
 
