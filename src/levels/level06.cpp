@@ -37,9 +37,10 @@ private:
     int32_t count = 0;
 };
 
-// Rocking alone looked like nothing happened, so the box wears out as the taps add up: each tap
-// jolts it harder, the tape peels and then hangs loose, the flaps lift, and near the end a nose
-// and then two paws show at the rim. It counts the taps on its own, bound beside BoxOnClick on
+// Rocking alone looked like nothing happened, so the box wears out as the taps add up, and every
+// tap leaves something new that stays: each jolts it harder, the tape's corner lifts and peels,
+// the front tears, the flaps lift, the tape hangs loose, a second tear opens, and near the end a
+// nose and then two paws show at the rim. It counts the taps on its own, bound beside BoxOnClick on
 // the same button, and its "TapN" states hold the whole look of the box after tap N, so a tap
 // never leaves the wear half-drawn. The glimpses take no taps: the dog is found only once out.
 class Level6BoxWear : public Component {
@@ -71,10 +72,10 @@ public:
     }
 
 private:
-    // What the wear of this tap sounds like besides the thud: tape, flaps, a whine, the bark.
+    // What the wear of this tap sounds like besides the thud: tape and tears, flaps, a whine, the bark.
     GameObject* ExtraCue(int32_t tap) const {
         switch (tap) {
-        case 2: case 3: case 6: return Rustle.Get();
+        case 1: case 2: case 3: case 6: case 7: return Rustle.Get();
         case 4: case 5: return Creak.Get();
         case 8: case 9: return Whine.Get();
         case kOut: return Bark.Get();
@@ -85,15 +86,19 @@ private:
 };
 
 // The hoop's answer to a ball: it is the object the hoop's drop target shows, so each ball that
-// goes in turns it on, and it shows the ball in the net, bounces the net, bursts stars with a
-// whoosh and a chime, then switches itself off (its "Swish" ends so) for the next ball.
+// goes in turns it on, and it shows the ball in the net, bounces the net, bursts a few small stars
+// with a whoosh and a soft chime, then switches itself off (its "Swish" ends so) for the next
+// ball. The cheer is kept small and the box twitches at it, tail tip flicking, so a player
+// looks back at the box instead of throwing more balls.
 class Level6HoopSwish : public Component {
 public:
     Ref<GameObject> Ball;   // the ball in the net; its animator has "Bounce"
     Ref<GameObject> Chime;  // the stars, with the chime's cue
+    Ref<GameObject> Box;    // its animator has "Twitch"
 
     static void Describe(Describer<Level6HoopSwish>& d) {
-        d.Field("Ball", &Level6HoopSwish::Ball).Field("Chime", &Level6HoopSwish::Chime).Private("swishes", &Level6HoopSwish::swishes);
+        d.Field("Ball", &Level6HoopSwish::Ball).Field("Chime", &Level6HoopSwish::Chime).Field("Box", &Level6HoopSwish::Box)
+         .Private("swishes", &Level6HoopSwish::swishes);
     }
 
     void OnEnable() override {
@@ -105,6 +110,8 @@ public:
         if (auto* animator = Owner().Get<Animator>()) animator->Play("Swish", -1, 0);
         PlayCue(&Owner());
         PlayCue(Chime.Get());
+        if (Box)
+            if (auto* animator = Box->Get<Animator>()) animator->Play("Twitch", -1, 0);
     }
 
 private:

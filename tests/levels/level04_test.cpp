@@ -2,7 +2,10 @@
 // ignores taps; Photo1Drop sways it without counting. Each tap on it leaves a mark that stays,
 // and the snoring points the eye at its nail.
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +100,19 @@ TEST_F(Level4Test, EachTapOnPhoto1LeavesItMoreCrookedAndTheNailLooserUntilItFall
     for (auto& t : drop.tracks)
         if (t.path.empty() && t.property == "rotation") dropStart = t.keys.front()[1];
     EXPECT_FLOAT_EQ(dropStart, tilt);
+    for (auto& t : drop.tracks)
+        if (t.path.empty() && t.property == "pos") {
+            EXPECT_FLOAT_EQ(t.keys.front()[1], photo->AnchoredPosition().x);
+            EXPECT_FLOAT_EQ(t.keys.front()[2], photo->AnchoredPosition().y);
+        }
+    // Hanging by the nail's tip, the frame trembles on its own once the fourth tap's sway is over.
+    GameObject* frame = Under(photo, "Frame");
+    float lo = 0, hi = 0;
+    for (int f = 0; f < 20; ++f) {
+        Frames(1);
+        lo = std::min(lo, frame->rect.localRotation), hi = std::max(hi, frame->rect.localRotation);
+    }
+    EXPECT_GT(hi - lo, 2) << "the frame hangs still after the fourth tap";
 
     Tap(*photo);
     Frames(2);
@@ -114,8 +130,8 @@ TEST_F(Level4Test, EachTapOnPhoto1LeavesItMoreCrookedAndTheNailLooserUntilItFall
     EXPECT_EQ(shownCracks(), 4);
 }
 
-// The snoring and the sofa answer by sending a z to photo 1's nail, which sparkles there; they
-// must not sway the photo themselves (that told players the sway meant nothing).
+// The snoring and the sofa answer by sending a z to photo 1's nail, which sparkles and twitches
+// there; they must not sway the photo themselves (that told players the sway meant nothing).
 TEST_F(Level4Test, TheSnoringAndTheSofaPointAtTheNailWithoutSwayingThePhoto) {
     GameObject* room = Object("Photo1")->Parent();
     GameObject* nail = Under(room, "Nail");
@@ -125,15 +141,20 @@ TEST_F(Level4Test, TheSnoringAndTheSofaPointAtTheNailWithoutSwayingThePhoto) {
     Vec3 spark = Under(pointer, "Spark")->WorldPosition();
     EXPECT_LT((Vec2{spark.x, spark.y} - Vec2{n.x, n.y}).Length(), 20);
 
-    // Where the z's flight ends, in canvas units: beside the nail.
-    const auto& keys = [&]() -> const std::vector<std::vector<float>>& {
-        for (auto& t : pointer->Get<Animator>()->states.at("Drift").tracks)
-            if (t.path == "Z" && t.property == "pos") return t.keys;
-        static const std::vector<std::vector<float>> none;
-        return none;
-    }();
-    ASSERT_FALSE(keys.empty());
-    Vec2 end = pointer->LocalToCanvas().Apply({keys.back()[1], keys.back()[2]});
+    // The z reaches the nail while a player still looks at what they tapped (a screenshot 0.3 s
+    // after the tap shows both ends), and the spark is already there then.
+    const AnimationState& drift = pointer->Get<Animator>()->states.at("Drift");
+    const std::vector<std::vector<float>>* zPos = nullptr;
+    for (auto& t : drift.tracks)
+        if (t.path == "Z" && t.property == "pos") zPos = &t.keys;
+    ASSERT_TRUE(zPos);
+    bool arrived = false;
+    for (auto& k : *zPos) {
+        Vec2 at = pointer->LocalToCanvas().Apply({k[1], k[2]});
+        if (k[0] <= 0.3f && (at - Vec2{n.x, n.y}).Length() < 80) arrived = true;
+    }
+    EXPECT_TRUE(arrived) << "the z is not at the nail 0.3 s after the tap";
+    Vec2 end = pointer->LocalToCanvas().Apply({zPos->back()[1], zPos->back()[2]});
     EXPECT_LT((end - Vec2{n.x, n.y}).Length(), 80);
 
     for (const char* tapped : {"Dog/Snore", "Sofa"}) {
@@ -143,8 +164,57 @@ TEST_F(Level4Test, TheSnoringAndTheSofaPointAtTheNailWithoutSwayingThePhoto) {
         Frames(2);
     }
     EXPECT_EQ(pointer->Get<Animator>()->PlayCount("Drift"), 2);
+    EXPECT_EQ(nail->Get<Animator>()->PlayCount("Twitch"), 2);
     EXPECT_EQ(Plays("Photo1", "Photo1"), 0);
     EXPECT_EQ(Int("count1"), 0);
+}
+
+// Players dragged the sofa every way to get behind it: it must answer each drag (strain after the
+// finger, creak, the z to the nail) and stand where it was after, with the dog still hidden.
+TEST_F(Level4Test, ADragOnTheSofaStrainsItAndItSettlesBackWithTheDogStillHidden) {
+    GameObject* room = Object("Photo1")->Parent();
+    GameObject* sofa = Under(room, "Sofa");
+    GameObject* pointer = Under(room, "Dog/Pointer");
+    Animator* nail = Under(room, "Nail")->Get<Animator>();
+    ASSERT_TRUE(sofa && pointer && nail);
+    const Vec2 rest = sofa->AnchoredPosition();
+    const Vec2 dogAt = Object("Dog")->AnchoredPosition();
+
+    struct Push { const char* way; Vec2 by; };
+    const Push pushes[] = {{"left", {-400, 0}}, {"right", {400, 0}}, {"down", {0, -300}}, {"far left and up", {-900, 300}}};
+    for (const Push& push : pushes) {
+        SCOPED_TRACE(push.way);
+        const int drifts = pointer->Get<Animator>()->PlayCount("Drift"), twitches = nail->PlayCount("Twitch");
+        Vec2 from = At(*sofa);
+        Press(from);
+        MoveTo(from, from + push.by);
+        // Answered while the finger is still down, not only by the tap a release over it makes.
+        EXPECT_EQ(pointer->Get<Animator>()->PlayCount("Drift"), drifts + 1);
+        EXPECT_EQ(nail->PlayCount("Twitch"), twitches + 1);
+        Vec2 mid = sofa->AnchoredPosition();
+        EXPECT_GT((mid - rest).Length(), 2) << "the sofa does not answer the drag";
+        EXPECT_LE(std::abs(mid.x - rest.x), 18);
+        EXPECT_LE(std::abs(mid.y - rest.y), 8);
+        Release(from + push.by);
+        Frames(40);
+        EXPECT_FLOAT_EQ(sofa->AnchoredPosition().x, rest.x);
+        EXPECT_FLOAT_EQ(sofa->AnchoredPosition().y, rest.y);
+        EXPECT_FLOAT_EQ(sofa->rect.localRotation, 0);
+    }
+    EXPECT_EQ(Plays("Dog", "Dog"), 0);
+    EXPECT_EQ(Object("Dog")->AnchoredPosition().x, dogAt.x);
+    EXPECT_EQ(Object("Dog")->AnchoredPosition().y, dogAt.y);
+    EXPECT_EQ(Int("count1"), 0);
+    EXPECT_FALSE(Shown("Win"));
+    // Still behind: a tap where the dog sleeps lands on the sofa.
+    Tap(*Object("Dog"));
+    EXPECT_FALSE(Shown("Win"));
+
+    // Once the photo is down the nail is gone, so nothing twitches any more.
+    for (int tap = 0; tap < 5; ++tap) Call("Photo1Click"), Harness::Call("Level4PhotoNail", "Tap");
+    int twitches = nail->PlayCount("Twitch");
+    Harness::Call("Level4PhotoNail", "Nudge");
+    EXPECT_EQ(nail->PlayCount("Twitch"), twitches);
 }
 
 }  // namespace

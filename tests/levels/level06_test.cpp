@@ -1,6 +1,8 @@
 // Level 6, the playroom: the box's tap count and the one time the dog jumps out, on the real scene.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -46,12 +48,12 @@ TEST_F(Level6Test, TheBoxWearsOutInStepWithTheTaps) {
         bool nose, paws;
     };
     const Stage stages[] = {
-        {"Tap1", 0, 0, 0, 0, false, false}, {"Tap2", 1, 0, 0, 0, false, false},
-        {"Tap3", 2, 0, 0, 0, false, false}, {"Tap4", 2, 1, 0, 0, false, false},
-        {"Tap5", 2, 2, 0, 0, false, false}, {"Tap6", 3, 2, 0, 0, false, false},
-        {"Tap7", 3, 2, 0, 0, false, false}, {"Tap8", 3, 2, 1, 0, true, false},
-        {"Tap9", 3, 2, 2, 0, true, true},   {"Tap10", 3, 2, 2, 1, false, false},
-        {"Tap10", 3, 2, 2, 1, false, false}, {"Tap10", 3, 2, 2, 1, false, false},
+        {"Tap1", 1, 0, 0, 0, false, false}, {"Tap2", 2, 0, 0, 0, false, false},
+        {"Tap3", 3, 0, 0, 0, false, false}, {"Tap4", 3, 1, 0, 0, false, false},
+        {"Tap5", 3, 2, 0, 0, false, false}, {"Tap6", 4, 2, 0, 0, false, false},
+        {"Tap7", 5, 2, 0, 0, false, false}, {"Tap8", 5, 2, 1, 0, true, false},
+        {"Tap9", 5, 2, 2, 0, true, true},   {"Tap10", 5, 2, 2, 1, false, false},
+        {"Tap10", 5, 2, 2, 1, false, false}, {"Tap10", 5, 2, 2, 1, false, false},
     };
     auto plays = [&](const char* cue) { return Named(cue)->Get<SoundCue>()->Plays(); };
     GameObject* body = Named("Body");
@@ -76,7 +78,43 @@ TEST_F(Level6Test, TheBoxWearsOutInStepWithTheTaps) {
     EXPECT_EQ(Outcome(), "win");
 }
 
+// Players gave up when a tap only rocked the box and left it as it was: after every one of the
+// first ten taps the settled box must look different from before (something shown or hidden,
+// turned or moved), and what a tap changed stays through the taps after it.
+TEST_F(Level6Test, EveryTapLeavesTheBoxLookingDifferent) {
+    GameObject* box = Object("Box");
+    struct Look {
+        bool shown;
+        float turn, x, y;
+        bool operator==(const Look&) const = default;
+    };
+    std::function<void(GameObject*, std::vector<Look>&)> collect = [&](GameObject* o, std::vector<Look>& out) {
+        out.push_back({o->ActiveSelf(), o->rect.localRotation, o->AnchoredPosition().x, o->AnchoredPosition().y});
+        for (auto& c : o->Children()) collect(c.get(), out);
+    };
+    auto look = [&] {
+        std::vector<Look> out;
+        collect(box, out);
+        return out;
+    };
+    std::vector<Look> before = look();
+    std::vector<std::vector<Look>> seen{before};
+    for (int tap = 1; tap <= 10; ++tap) {
+        SCOPED_TRACE(tap);
+        Tap(*Named("BoxFront"));
+        Seconds(0.3);  // as a player's screenshot right after the tap shows it
+        Seconds(0.6);
+        std::vector<Look> now = look();
+        for (auto& earlier : seen) EXPECT_NE(now, earlier) << "the box looks as it did before";
+        seen.push_back(now);
+    }
+    // The two tears, once opened, stay open.
+    EXPECT_TRUE(Named("Tear1")->ActiveSelf());
+    EXPECT_TRUE(Named("Tear2")->ActiveSelf());
+}
+
 // Each ball in the hoop gets its cheer, the second as much as the first; the ball stays in the net.
+// The box twitches at every cheer, so the eye goes back to it.
 TEST_F(Level6Test, TheHoopCheersEveryBall) {
     GameObject* swish = Named("Swish");
     for (int ball = 1; ball <= 2; ++ball) {
@@ -88,11 +126,14 @@ TEST_F(Level6Test, TheHoopCheersEveryBall) {
         EXPECT_TRUE(Named("BallInNet")->ActiveSelf());
         EXPECT_EQ(swish->Get<SoundCue>()->Plays(), ball);
         EXPECT_EQ(Named("Sparkle")->Get<SoundCue>()->Plays(), ball);
+        EXPECT_EQ(Player("Box").PlayCount("Twitch"), ball);
         Seconds(1.2);
         EXPECT_FALSE(swish->ActiveSelf());
         EXPECT_TRUE(Named("BallInNet")->ActiveSelf());
     }
     EXPECT_EQ(Outcome(), "");
+    EXPECT_EQ(Int("count"), 0);
+    EXPECT_EQ(Player("Box").PlayCount("Box"), 0);
 }
 
 // The level has no drop rule of its own: only the hoop's drop target reacts to a ball.
