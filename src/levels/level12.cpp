@@ -6,6 +6,7 @@
 #include "interaction/DragDrop.h"
 #include "interaction/PageSwiper.h"
 #include "interaction/PickUp.h"
+#include "interaction/HeldCall.h"
 #include "levels/registry.h"
 
 namespace qm {
@@ -128,25 +129,14 @@ public:
         if (dog && !dogSeen) PlayCue(Bark.Get());  // out it comes, with a bark
         dogSeen = dog;
 
-        int want = Wanted();
-        if (want != wanted) {
-            wanted = want;
-            held = 0;
-        } else {
-            held += DeltaTime();
+        auto step = call.Update(Wanted(), DeltaTime(), Delay, Every);
+        shown = step.shown;
+        if (step.changed) {
+            ToPool->SetActive(step.shown == CallToPool);
+            FromKennel->SetActive(step.shown == CallFromKennel);
+            Nudge->SetActive(step.shown == CallNudge);
         }
-        int show = want != None && held >= Delay ? want : None;
-        if (show != shown) {
-            shown = show;
-            ToPool->SetActive(shown == CallToPool);
-            FromKennel->SetActive(shown == CallFromKennel);
-            Nudge->SetActive(shown == CallNudge);
-            since = 0;
-            if (shown != None) Woof();
-        } else if (shown != None && (since += DeltaTime()) >= Every) {
-            since = 0;
-            Woof();
-        }
+        if (step.sound) Woof();
     }
 
 private:
@@ -166,8 +156,8 @@ private:
             if (auto* a = Kennel->Get<Animator>()) a->Play("Shake");
     }
 
-    int shown = None, wanted = None;
-    double held = 0, since = 0;
+    HeldCall call;
+    int shown = None;  // as the call last showed, for the driver
     bool dogSeen = false;
 };
 

@@ -5,6 +5,7 @@
 #include "interaction/DragDrop.h"
 #include "interaction/PageSwiper.h"
 #include "interaction/PickUp.h"
+#include "interaction/HeldCall.h"
 #include "levels/registry.h"
 #include "platform/Animation.h"
 
@@ -111,26 +112,15 @@ public:
         if (dog && !dogSeen) PlayCue(Bark.Get());  // home it comes, with a bark
         dogSeen = dog;
 
-        int want = Wanted();
-        if (want != wanted) {
-            wanted = want;
-            held = 0;
-        } else {
-            held += DeltaTime();
+        auto step = call.Update(Wanted(), DeltaTime(), Delay, Every);
+        shown = step.shown;
+        if (step.changed) {
+            ToDoor->SetActive(step.shown == CallToDoor);
+            AtDoor->SetActive(step.shown == CallAtDoor);
+            ToHome->SetActive(step.shown == CallToHome);
+            Nudge->SetActive(step.shown == CallNudge);
         }
-        int show = want != None && held >= Delay ? want : None;
-        if (show != shown) {
-            shown = show;
-            ToDoor->SetActive(shown == CallToDoor);
-            AtDoor->SetActive(shown == CallAtDoor);
-            ToHome->SetActive(shown == CallToHome);
-            Nudge->SetActive(shown == CallNudge);
-            since = 0;
-            if (shown != None) Woof();
-        } else if (shown != None && (since += DeltaTime()) >= Every) {
-            since = 0;
-            Woof();
-        }
+        if (step.sound) Woof();
     }
 
 private:
@@ -150,8 +140,8 @@ private:
             if (auto* a = DoorLeaf->Get<Animator>()) a->Play("Rattle");
     }
 
-    int shown = None, wanted = None;
-    double held = 0, since = 0;
+    HeldCall call;
+    int shown = None;  // as the call last showed, for the driver
     bool dogSeen = false;
 };
 
