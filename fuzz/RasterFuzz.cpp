@@ -10,22 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "FuzzFolder.h"
 #include "platform/sdl/RasterCache.h"
 
 namespace {
-std::string Folder() {
-    static std::string dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qm-fuzz-raster-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        return pattern;
-    }();
-    static bool swept = std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }) == 0;
-    (void)swept;
-    return dir;
-}
+std::string Folder() { return FuzzFolder("raster").string(); }
 
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

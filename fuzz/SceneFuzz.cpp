@@ -12,29 +12,20 @@
 #include "app/Registries.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "FuzzFolder.h"
 #include "platform/Registry.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 const fs::path& Folder() {
-    static fs::path dir = [] {
-        std::string pattern = (fs::temp_directory_path() / "qm-fuzz-scene-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        fs::path d = pattern;
+    return FuzzFolder("scene", [](const fs::path& d) {
         fs::path real = fs::path(QM_SOURCE_DIR) / "assets";
         fs::create_directories(d / "assets/scenes");
         fs::create_directories(d / "assets/Prefabs");
         for (auto& e : fs::directory_iterator(real / "Prefabs")) fs::create_symlink(e.path(), d / "assets/Prefabs" / e.path().filename());
         for (const char* shared : {"art", "audio", "config.json"}) fs::create_symlink(real / shared, d / "assets" / shared);
-        return d;
-    }();
-    static bool swept = std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }) == 0;
-    (void)swept;
-    return dir;
+    });
 }
 
 const qm::Registry& Types() {

@@ -7,23 +7,12 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzFolder.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
 
 namespace {
-std::string Folder() {
-    static std::string dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qm-fuzz-settings-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        return pattern;
-    }();
-    static bool swept = std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }) == 0;
-    (void)swept;
-    return dir;
-}
+std::string Folder() { return FuzzFolder("settings").string(); }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
