@@ -156,13 +156,22 @@ std::string FontconfigFile(const char* pattern, const char* family) {
     auto match = reinterpret_cast<FcPattern* (*)(FcConfig*, FcPattern*, FcResult*)>(fn("FcFontMatch"));
     auto get = reinterpret_cast<FcResult (*)(const FcPattern*, const char*, int, FcChar8**)>(fn("FcPatternGetString"));
     auto destroy = reinterpret_cast<void (*)(FcPattern*)>(fn("FcPatternDestroy"));
-    if (!parse || !substitute || !defaults || !match || !get || !destroy) return {};
+    auto load = reinterpret_cast<FcConfig* (*)()>(fn("FcInitLoadConfigAndFonts"));
+    auto drop = reinterpret_cast<void (*)(FcConfig*)>(fn("FcConfigDestroy"));
+    if (!parse || !substitute || !defaults || !match || !get || !destroy || !load || !drop) return {};
+    // A configuration of its own, let go after the lookup: the library's shared one would stay
+    // for the whole run.
+    FcConfig* config = load();
+    if (!config) return {};
     FcPattern* want = parse(reinterpret_cast<const FcChar8*>(pattern));
-    if (!want) return {};
-    substitute(nullptr, want, FcMatchPattern);
+    if (!want) {
+        drop(config);
+        return {};
+    }
+    substitute(config, want, FcMatchPattern);
     defaults(want);
     FcResult result = FcResultNoMatch;
-    FcPattern* found = match(nullptr, want, &result);
+    FcPattern* found = match(config, want, &result);
     destroy(want);
     std::string file;
     FcChar8* value = nullptr;
@@ -172,6 +181,7 @@ std::string FontconfigFile(const char* pattern, const char* family) {
         get(found, FC_FILE, 0, &value) == FcResultMatch && value)
         file = reinterpret_cast<const char*>(value);
     if (found) destroy(found);
+    drop(config);
     std::error_code ec;
     return std::filesystem::is_regular_file(file, ec) ? file : std::string();
 }
