@@ -5,6 +5,7 @@
 #include "levels/registry.h"
 #include "flow/SoundCue.h"
 #include "platform/Animation.h"
+#include "platform/Ui.h"
 
 namespace qm {
 
@@ -99,27 +100,77 @@ private:
     int count = 0;
 };
 
-// The first few presses on the photo move nothing of the photo itself, so the frame creaks on
-// its nail and the key's bow under it glints: the player sees the press was heard and where
-// the key is. It counts its own presses; from the fifth on the photo's own swing answers.
+// Every press on the photo until it drops leaves a mark that stays, from the very first: the
+// frame hangs a little more crooked on its nail and the key behind it slides a little further
+// out under the raised corner, and plaster dust puffs from the corner. A swing alone from the
+// fifth press told players nothing about the four before, nor that the presses add up. The idle
+// twinkle on the key stops at the first press so it is not taken for the answer. It counts its
+// own presses; the frame rights itself as it drops, to lie flat against the skirting.
 class Level20PhotoCreak : public Component {
 public:
-    Ref<GameObject> Glint;  // its animator flashes a spark on the key ("Flash")
+    Ref<GameObject> Glint;    // its animator puffs the dust ("Flash")
+    Ref<GameObject> Picture;  // the frame, turned about its nail
+    Ref<GameObject> KeyPeek;  // the key behind it, inside the photo's hit area all the way
+    Ref<GameObject> Twinkle;  // the idle twinkle; its animator has "Still"
+    float TiltPerPress = -2.5f;    // degrees, clockwise: the left corner rides up
+    float SlideXPerPress = -3, SlideYPerPress = -5;
+    int PressesToDrop = 10;
+    int CreakingPresses = 4;       // after these the photo's own swing is heard and seen
 
     static void Describe(Describer<Level20PhotoCreak>& d) {
-        d.Field("Glint", &Level20PhotoCreak::Glint).Private("presses", &Level20PhotoCreak::presses);
+        d.Field("Glint", &Level20PhotoCreak::Glint)
+         .Field("Picture", &Level20PhotoCreak::Picture)
+         .Field("KeyPeek", &Level20PhotoCreak::KeyPeek)
+         .Field("Twinkle", &Level20PhotoCreak::Twinkle)
+         .Field("TiltPerPress", &Level20PhotoCreak::TiltPerPress)
+         .Field("SlideXPerPress", &Level20PhotoCreak::SlideXPerPress)
+         .Field("SlideYPerPress", &Level20PhotoCreak::SlideYPerPress)
+         .Field("PressesToDrop", &Level20PhotoCreak::PressesToDrop)
+         .Field("CreakingPresses", &Level20PhotoCreak::CreakingPresses)
+         .Private("presses", &Level20PhotoCreak::presses);
         d.Handler("Press", &Level20PhotoCreak::Press);
     }
 
+    void Awake() override {
+        if (Picture) restTilt = Picture->rect.localRotation;
+        if (KeyPeek) keyRest = KeyPeek->AnchoredPosition();
+    }
+
     void Press() {
-        if (++presses > 4) return;
-        PlayCue(&Owner());
+        ++presses;
+        if (presses == 1 && Twinkle && Twinkle->ActiveInScene())
+            if (auto* animator = Twinkle->Get<Animator>()) animator->Play("Still");
+        if (presses >= PressesToDrop) {
+            if (presses == PressesToDrop && Picture) Picture->rect.localRotation = restTilt;
+            return;
+        }
+        if (Picture) Picture->rect.localRotation = restTilt + presses * TiltPerPress;
+        // The key is left where it is once it has been taken.
+        if (KeyPeek && KeyPeek->ActiveSelf())
+            KeyPeek->SetAnchoredPosition({keyRest.x + presses * SlideXPerPress, keyRest.y + presses * SlideYPerPress});
         if (Glint && Glint->ActiveInScene())
             if (auto* animator = Glint->Get<Animator>()) animator->Play("Flash");
+        if (presses <= CreakingPresses) PlayCue(&Owner());
     }
 
 private:
     int presses = 0;
+    float restTilt = 0;
+    Vec2 keyRest;
+};
+
+// The photo jiggles as soon as the finger is on it, so a drag or a rub that starts there (and
+// goes on to turn the page, as any drag off the door does) is seen to touch it too.
+class Level20PhotoJiggle : public Component, public IPointerDown {
+public:
+    Ref<GameObject> Art;  // its animator: "Nudge"
+
+    static void Describe(Describer<Level20PhotoJiggle>& d) { d.Field("Art", &Level20PhotoJiggle::Art); }
+
+    void OnPointerDown(PointerEventData&) override {
+        if (Art && Art->ActiveInScene())
+            if (auto* animator = Art->Get<Animator>()) animator->Play("Nudge");
+    }
 };
 
 // The dog's basket already has its cushion: the pillow let go on it gets a plain "no" (the
@@ -146,6 +197,7 @@ void RegisterLevel20(Registry& r) {
     r.Add<Level20PillowNotHere>("Level20PillowNotHere");
     r.Add<Level20>("Level20");
     r.Add<Level20PhotoCreak>("Level20PhotoCreak");
+    r.Add<Level20PhotoJiggle>("Level20PhotoJiggle");
 }
 
 }  // namespace qm

@@ -100,6 +100,50 @@ TEST_F(Level20Test, OnlyTheKeyOnTheLockAndTheLeashOnTheHookAreUsed) {
     }
 }
 
+// Every press before the drop leaves a mark that stays: the frame hangs more crooked and the key
+// slides further out, from the first press on and whichever place of the photo is pressed, the
+// key's peeking ring included; the key is not had before the drop. The frame rights itself as
+// it drops, and the idle twinkle stops at the first press.
+TEST_F(Level20Test, EveryPressOnThePhotoLeavesTheFrameMoreCrookedAndTheKeyFurtherOut) {
+    Boot(540, 960);
+    GameObject* key = engine->Find("Key");
+    GameObject* picture = engine->Find("Picture");
+    ASSERT_TRUE(key && picture);
+    const float restTilt = picture->rect.localRotation;
+    float tilt = restTilt;
+    Vec2 at = key->AnchoredPosition();
+    for (int press = 1; press <= 9; ++press) {
+        SCOPED_TRACE("press " + std::to_string(press));
+        if (press % 2) Tap(*key); else Tap(*Object("GameObjectPhoto"));
+        Seconds(0.3);
+        EXPECT_EQ(Int("count"), press) << "the press reached the photo";
+        EXPECT_LT(picture->rect.localRotation, tilt - 1) << "a plainly new tilt";
+        EXPECT_LT(key->AnchoredPosition().y, at.y);
+        EXPECT_TRUE(key->ActiveSelf()) << "still behind the photo";
+        tilt = picture->rect.localRotation;
+        at = key->AnchoredPosition();
+        if (press == 1) EXPECT_EQ(engine->Find("Glint")->Get<Animator>()->Current(), "Still");
+    }
+    Tap(*Object("GameObjectPhoto"));
+    EXPECT_TRUE(Flag("flag"));
+    EXPECT_FLOAT_EQ(picture->rect.localRotation, restTilt);
+    Seconds(1);
+    Tap(*key);
+    EXPECT_FALSE(key->ActiveSelf()) << "taken once the photo is down";
+}
+
+// A drag that starts on the photo jiggles it and still turns the page; it is no press.
+TEST_F(Level20Test, ADragFromThePhotoJigglesItAndTurnsThePage) {
+    Boot(540, 960);
+    Animator& art = *engine->Find("Art")->Get<Animator>();
+    Vec2 from = At(*Object("GameObjectPhoto"));
+    Drag(from, {from.x - 200, from.y});
+    Seconds(0.5);
+    EXPECT_EQ(art.PlayCount("Nudge"), 1);
+    EXPECT_EQ(Int("count"), 0);
+    EXPECT_EQ(Int("page"), 1);
+}
+
 // The dog comes in at a report of page 0 with the leash hung and the door open, and only then.
 TEST_F(Level20Test, TheDogComesInOnlyWithAReportOfPageZeroOnceLeashAndDoorAreReady) {
     Boot();
