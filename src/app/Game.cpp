@@ -51,6 +51,8 @@ uint64_t ClockSeed() {
 Game::Game(GameOptions o) : options(std::move(o)) {
     RegisterAll(registry);
     window = std::make_unique<Window>(WindowOptions{options.headless, options.fullscreen, options.width, options.height, options.renderer});
+    if (std::string error; !options.headless && !window->SetIcon(options.assetsDir + "/art/ui/window_icon.png", error))
+        std::fprintf(stderr, "quillmoor: no window icon: %s\n", error.c_str());
     renderer = std::make_unique<Renderer>(*window, options.assetsDir, options.fullRedraw, options.cacheDir);
     renderer->SetDrawOnRead(options.drawOnRead && options.headless);
     audio = std::make_unique<MixerAudio>(options.assetsDir + "/audio", true);

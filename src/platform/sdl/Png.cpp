@@ -58,7 +58,8 @@ bool Write(Context& ctx, const RgbImage& image, std::vector<png_bytep>& rows) {
     return true;
 }
 
-bool Read(Context& ctx, RgbImage& out) {
+// With alpha, the bytes come out R, G, B, A, and the image's pixels hold four a pixel.
+bool Read(Context& ctx, RgbImage& out, bool alpha = false) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &ctx, OnError, OnWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -70,14 +71,17 @@ bool Read(Context& ctx, RgbImage& out) {
     png_read_info(png, info);
     png_set_expand(png);
     png_set_strip_16(png);
-    png_set_strip_alpha(png);
+    if (alpha) png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    else png_set_strip_alpha(png);
     png_set_gray_to_rgb(png);
     png_read_update_info(png, info);
+    const size_t channels = alpha ? 4 : 3;
     out.width = static_cast<int>(png_get_image_width(png, info));
     out.height = static_cast<int>(png_get_image_height(png, info));
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(out.width) * 3) png_error(png, "unexpected pixel layout");
-    out.pixels.resize(static_cast<size_t>(out.width) * out.height * 3);
-    for (int y = 0; y < out.height; ++y) png_read_row(png, out.pixels.data() + static_cast<size_t>(y) * out.width * 3, nullptr);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(out.width) * channels) png_error(png, "unexpected pixel layout");
+    out.pixels.resize(static_cast<size_t>(out.width) * out.height * channels);
+    for (int y = 0; y < out.height; ++y)
+        png_read_row(png, out.pixels.data() + static_cast<size_t>(y) * out.width * channels, nullptr);
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
@@ -106,14 +110,14 @@ bool EncodePng(const RgbImage& image, std::vector<uint8_t>& out, std::string& er
     return true;
 }
 
-bool DecodePng(const std::vector<uint8_t>& bytes, RgbImage& out, std::string& error) {
+bool DecodePng(const std::vector<uint8_t>& bytes, RgbImage& out, std::string& error, bool alpha) {
     Context ctx;
     ctx.in = &bytes;
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
         error = "not a PNG file";
         return false;
     }
-    if (!Read(ctx, out)) {
+    if (!Read(ctx, out, alpha)) {
         error = std::string("PNG decoding failed: ") + ctx.message;
         return false;
     }

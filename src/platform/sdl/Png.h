@@ -11,7 +11,8 @@ namespace qm {
 // libpng's defaults for a screenshot that is only slightly larger.
 bool EncodePng(const RgbImage& image, std::vector<uint8_t>& out, std::string& error);
 
-// For tests and tools: reads an 8-bit RGB or RGBA PNG back into RGB.
-bool DecodePng(const std::vector<uint8_t>& bytes, RgbImage& out, std::string& error);
+// For tests and tools: reads an 8-bit RGB or RGBA PNG back into RGB; with alpha, into RGBA
+// (four bytes a pixel, opaque where the file has no alpha).
+bool DecodePng(const std::vector<uint8_t>& bytes, RgbImage& out, std::string& error, bool alpha = false);
 
 }  // namespace qm

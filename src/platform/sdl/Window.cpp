@@ -1,5 +1,8 @@
 #include "Window.h"
 
+#include "Png.h"
+#include "platform/Files.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -318,6 +321,26 @@ void Window::Present(const SDL_Rect* rects, int count, int x, int y) {
 
 bool Window::SetClipboard(const std::string& text) {
     return !Headless() && SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+bool Window::SetIcon(const std::string& pngFile, std::string& error) {
+    if (!window) return true;
+    std::string bytes;
+    RgbImage rgba;
+    if (!ReadFile(pngFile, FileCap::Image, bytes, error) ||
+        !DecodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()), rgba, error, true)) {
+        error = pngFile + ": " + error;
+        return false;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(rgba.pixels.data(), rgba.width, rgba.height, 32,
+                                                           rgba.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) {
+        error = pngFile + ": " + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowIcon(window, icon);  // SDL keeps its own copy
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 }  // namespace qm

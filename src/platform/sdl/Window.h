@@ -61,6 +61,9 @@ public:
     void ToggleFullscreen();
     // The desktop clipboard; false where there is none (headless) or it refused.
     bool SetClipboard(const std::string& text);
+    // The picture the desktop shows for the window (taskbar, switcher); a PNG file. False, with
+    // why, if it cannot be read; headless there is nothing to set.
+    bool SetIcon(const std::string& pngFile, std::string& error);
     void Present();
     // Only these rectangles changed (viewport pixels, the viewport at x, y in the output).
     void Present(const SDL_Rect* rects, int count, int x, int y);

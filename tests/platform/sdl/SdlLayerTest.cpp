@@ -291,6 +291,24 @@ TEST(Png, RoundTripsAndRefusesBadInput) {
     EXPECT_FALSE(EncodePng(wrongSize, png, error));
     EXPECT_FALSE(DecodePng(std::vector<uint8_t>(png.begin(), png.begin() + png.size() / 2), back, error));
     EXPECT_FALSE(error.empty());
+
+    // With alpha, for the window icon: four bytes a pixel, an opaque file read as opaque.
+    RgbImage rgba;
+    ASSERT_TRUE(DecodePng(png, rgba, error, true)) << error;
+    ASSERT_EQ(rgba.pixels.size(), 3u * 2 * 4);
+    EXPECT_EQ((std::vector<uint8_t>(rgba.pixels.begin(), rgba.pixels.begin() + 8)), (std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 255}));
+}
+
+// The icon the window shows has see-through corners, as the desktop's own do.
+TEST(Png, TheWindowIconKeepsItsTransparency) {
+    std::string bytes, error;
+    ASSERT_TRUE(ReadFile(QM_SOURCE_DIR "/assets/art/ui/window_icon.png", FileCap::Image, bytes, error)) << error;
+    RgbImage icon;
+    ASSERT_TRUE(DecodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()), icon, error, true)) << error;
+    EXPECT_EQ(icon.width, 64);
+    EXPECT_EQ(icon.height, 64);
+    EXPECT_EQ(icon.pixels[3], 0);  // the top-left corner
+    EXPECT_EQ(icon.pixels[(32 * 64 + 32) * 4 + 3], 255);  // the middle
 }
 
 }  // namespace
