@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <ctime>
 #include <filesystem>
 #include <thread>
@@ -155,6 +156,10 @@ void Game::Step(double dt) {
     HandleWindowEvents();
     keyboard->BeforeFrame();
     engine->Frame(dt);
+    // With no rasters kept and no SVG library there is no art at all: better one clear line than
+    // an empty screen. With the rasters kept, the game plays without the library.
+    if (const std::string& missing = renderer->Sprites().LibraryMissing(); !missing.empty())
+        throw std::runtime_error(missing);
     if (notice && notice->ActiveSelf() && engine->Time() >= noticeUntil) notice->SetActive(false);
     keyboard->AfterFrame();
     // Sound waits until the first frame is out: opening the device and loading the mixer

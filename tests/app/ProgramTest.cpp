@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -124,6 +125,34 @@ TEST_F(ProgramTest, AScriptWithoutADataFolderLeavesThePlayersProgressAlone) {
     std::ifstream in(dir / "xdg/quillmoor/settings.json");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), progress);
     EXPECT_TRUE(fs::is_empty(dir / "tmp")) << "the script's own folder is left behind";
+}
+
+// Without the SVG library (here a broken one found first) a start with no rasters kept stops
+// with one line naming the packages; with the rasters kept from an earlier run, the game plays.
+TEST_F(ProgramTest, WithoutTheSvgLibraryOnlyAColdStartStops) {
+    fs::create_directories(dir / "lib");
+    std::ofstream(dir / "lib/librsvg-2.so.2") << "not a library";
+    auto run = [&](bool brokenLibrary, const char* cache) {
+        std::string command = "cd '" + dir.string() + "' && XDG_CACHE_HOME='" + (dir / cache).string() + "' " +
+                              (brokenLibrary ? "LD_LIBRARY_PATH='" + (dir / "lib").string() + "' " : std::string()) +
+                              "'" QM_BINARY "' --headless --size 270x480 --data-dir data 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        Result r;
+        if (!pipe) return r;
+        std::array<char, 4096> buffer;
+        while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.output.append(buffer.data(), n);
+        int raw = pclose(pipe);
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return r;
+    };
+    Result cold = run(true, "cold");
+    EXPECT_EQ(cold.status, 1) << cold.output;
+    EXPECT_NE(cold.output.find("librsvg2-2"), std::string::npos) << cold.output;
+    EXPECT_EQ(std::count(cold.output.begin(), cold.output.end(), '\n'), 1) << cold.output;
+
+    ASSERT_EQ(run(false, "warm").status, 0);  // fills the cache
+    Result warm = run(true, "warm");
+    EXPECT_EQ(warm.status, 0) << warm.output;
 }
 
 // A recording that cannot be written whole (a full disk; here a file size limit) fails the run

@@ -127,8 +127,10 @@ bool SpriteCache::Parse(const std::string& sprite, Document& doc, Log& log) {
     std::string file = artDir + "/" + sprite, why;
     const SvgLibrary* svg = SvgLibrary::Get(why);
     if (!svg) {
+        // Without the library no sprite can be drawn: said once, for the whole art.
         doc.usable = false;
-        log.Error(file + ": cannot load the sprite (" + why + "), not drawn");
+        if (libraryMissing.empty())
+            libraryMissing = "the art needs librsvg and cairo (Debian packages librsvg2-2 and libcairo2), and " + why;
         return false;
     }
     std::string bytes, problem;

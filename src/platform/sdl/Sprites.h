@@ -42,6 +42,9 @@ public:
     int Rasterisations() const { return rasterisations; }
     int CacheReads() const { return cacheReads; }
     const RasterCache& Disk() const { return disk; }
+    // Not empty once a sprite had to be rasterised and the SVG library could not be loaded:
+    // which packages are missing, in one line.
+    const std::string& LibraryMissing() const { return libraryMissing; }
 
 private:
     struct Document {
@@ -65,6 +68,7 @@ private:
     std::unordered_map<std::string, Latest> latest;
     int rasterisations = 0, cacheReads = 0;
     RasterCache disk;
+    std::string libraryMissing;
     std::string keyBuffer;
 };
 
