@@ -15,7 +15,7 @@
 //
 // Commands, one per line (`#` starts a comment, texts in double quotes):
 //   scene NAME · restart · setting KEY VALUE|absent · settings clear (every stored setting goes)
-//   seed N · key escape (the back key, one frame)
+//   seed N · key escape (the back key, one frame) · window focus off|on · window minimised on|off
 //   key NAME: keyboard play (tab, shift+tab, left, right, up, down, return, space, pageup,
 //     pagedown, any case); runs until the tap, drop or swipe it plays is over, and on until a scene
 //     it loads has started. Any other key by its SDL name runs one frame and does nothing (f12
@@ -195,6 +195,7 @@ private:
     void Wait(const Words& a);
     void FramesCommand(const Words& a);
     void Seed(const Words& a);
+    void WindowCommand(const Words& a);
     void Key(const Words& a);
     void SettingsCommand(const Words& a);
     void Input(const Words& a);
@@ -259,6 +260,7 @@ const std::map<std::string, Session::Command>& Session::Commands() {
         {"wait", {"wait SECONDS", &Session::Wait}},
         {"frames", {"frames N", &Session::FramesCommand}},
         {"seed", {"seed N", &Session::Seed}},
+        {"window", {"window focus off|on | window minimised on|off", &Session::WindowCommand}},
         {"key", {"key escape | key NAME (tab, shift+tab, left, right, up, down, return, space, pageup, pagedown, or any SDL key name)", &Session::Key}},
         {"settings", {"settings clear", &Session::SettingsCommand}},
         {"input", {"input down|move|up X Y | input key NAME", &Session::Input}},
@@ -603,6 +605,17 @@ void Session::FramesCommand(const Words& a) {
     if (n < 0 || n > kMaxWaitSeconds / kFrameSeconds)
         throw StopError("frames is between 0 and " + Fmt(kMaxWaitSeconds / kFrameSeconds) + ", not " + a[0].text);
     Frames(n);
+}
+
+// The window as the desktop leaves it: unfocused or minimised, the game holds still. One frame
+// runs, as for a key.
+void Session::WindowCommand(const Words& a) {
+    Arity(a, 2, 2);
+    bool on = OnOff(a[1]);
+    if (a[0].text == "focus") game.SetFocused(on);
+    else if (a[0].text == "minimised") game.SetMinimised(on);
+    else Usage();
+    Frames(1);
 }
 
 void Session::Seed(const Words& a) {

@@ -140,8 +140,10 @@ void Game::HandleWindowEvents() {
             case K::Key: Key(e.key); break;
             case K::Quit: engine->Quit(); break;
             case K::Screenshot: SaveNumberedScreenshot(); break;
-            case K::Minimised: audio->Suspend(true); break;
-            case K::Restored: audio->Suspend(false); break;
+            case K::Minimised: SetMinimised(true); break;
+            case K::Restored: SetMinimised(false); break;
+            case K::FocusLost: SetFocused(false); break;
+            case K::FocusGained: SetFocused(true); break;
             case K::Resized:
                 ApplyLayout();
                 renderer->Invalidate();
@@ -152,8 +154,27 @@ void Game::HandleWindowEvents() {
     }
 }
 
+void Game::SetFocused(bool focused) {
+    if (unfocused == !focused) return;
+    unfocused = !focused;
+    Note(std::string("window focus ") + (focused ? "on" : "off"));
+    ApplyAway();
+}
+
+void Game::SetMinimised(bool value) {
+    if (minimised == value) return;
+    minimised = value;
+    Note(std::string("window minimised ") + (value ? "on" : "off"));
+    ApplyAway();
+}
+
+void Game::ApplyAway() { audio->Suspend(Away()); }
+
 void Game::Step(double dt) {
     HandleWindowEvents();
+    // Frames still run while away (the window is drawn when shown), but no game time passes:
+    // no routine moves on, and an ad's countdown waits for the player.
+    if (Away()) dt = 0;
     keyboard->BeforeFrame();
     engine->Frame(dt);
     // With no rasters kept and no SVG library there is no art at all: better one clear line than

@@ -63,6 +63,11 @@ public:
     // F12: screenshot-001.png, -002 ... in the data folder, never over an earlier one.
     void SaveNumberedScreenshot();
     void Seed(uint64_t seed);
+    // Away from the game (the window unfocused or minimised): the game clock and the sound stop
+    // until the player is back; the rules and the music switch never hear of it.
+    void SetFocused(bool focused);
+    void SetMinimised(bool minimised);
+    bool Away() const { return unfocused || minimised; }
     // A script line that changes the game other than by input, for the recording.
     void Note(const std::string& line);
     // As Note, for a scene load that the next frames run until `scene` has started.
@@ -92,6 +97,8 @@ private:
     std::unique_ptr<Recorder> recorder;
     std::unique_ptr<Engine> engine;      // goes first: its audio sources stop on the way out
     std::unique_ptr<KeyboardPlay> keyboard;  // goes before the engine it plays
+    void ApplyAway();
+    bool unfocused = false, minimised = false;
     Ref<GameObject> notice;
     double noticeUntil = 0;
 };

@@ -242,7 +242,9 @@ std::vector<WindowEvent> Window::PollEvents() {
                             holder = Holder::None;
                             AddPointer(out, K::PointerUp, lastX, lastY);
                         }
+                        out.push_back({K::FocusLost});
                         break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back({K::FocusGained}); break;
                 }
                 break;
             case SDL_KEYDOWN:

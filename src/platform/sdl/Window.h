@@ -30,7 +30,8 @@ bool IsKeyName(const std::string& name);
 
 // What the player did, with pointer positions already in viewport pixels (top-left, y down).
 struct WindowEvent {
-    enum class Kind { PointerDown, PointerMove, PointerUp, Back, Key, Quit, Screenshot, Minimised, Restored, Resized, Exposed, TexturesLost };
+    enum class Kind { PointerDown, PointerMove, PointerUp, Back, Key, Quit, Screenshot, Minimised, Restored, FocusLost, FocusGained,
+                      Resized, Exposed, TexturesLost };
     Kind kind;
     float x = 0, y = 0;
     std::string key = {};  // Key: the keyboard-play name ("tab", "shift+tab", "return", ...)

@@ -266,7 +266,7 @@ TEST(WindowEvents, OnePointerInViewportPixels) {
     } expected[] = {{K::PointerDown, 64, 500}, {K::PointerMove, 74, 520}, {K::PointerUp, 74, 520},
                     {K::PointerDown, 304, 270}, {K::PointerUp, 304, 540}, {K::Back, 0, 0},
                     {K::Screenshot, 0, 0}, {K::PointerDown, -136, 100}, {K::PointerUp, -136, 100},
-                    {K::Quit, 0, 0}};
+                    {K::FocusLost, 0, 0}, {K::Quit, 0, 0}};
     auto events = window.PollEvents();
     ASSERT_EQ(events.size(), std::size(expected));
     for (size_t i = 0; i < events.size(); ++i) {
