@@ -8,10 +8,12 @@ set -eu
 packages="build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev \
 librsvg2-dev libcairo2-dev libfontconfig-dev libbox2d-dev nlohmann-json3-dev libpng-dev \
 fonts-dejavu-core fonts-quicksand"
+# The tests also check a staged install (validators, man) and the window in a virtual X display.
+tests="libgtest-dev libgmock-dev desktop-file-utils appstream man-db xvfb xdotool"
 case "${1:-test}" in
   play) ;;
-  test) packages="$packages libgtest-dev libgmock-dev" ;;
-  checks) packages="$packages libgtest-dev libgmock-dev clang libclang-rt-14-dev" ;;
+  test) packages="$packages $tests" ;;
+  checks) packages="$packages $tests clang libclang-rt-14-dev" ;;
   *) echo "install-deps: unknown set '$1' (play, test or checks)" >&2; exit 2 ;;
 esac
 if [ -n "${QUILLMOOR_SKIP_DEPS:-}" ]; then

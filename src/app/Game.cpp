@@ -49,9 +49,33 @@ uint64_t ClockSeed() {
 }
 }  // namespace
 
+namespace {
+// A damaged or foreign file is no place at all: the window opens where it would the first time.
+std::optional<WindowPlacement> LoadPlacement(const std::string& file) {
+    std::string text, error;
+    if (!ReadFile(file, 64 << 10, text, error)) return std::nullopt;
+    try {
+        auto j = nlohmann::json::parse(text);
+        WindowPlacement p;
+        p.x = j.at("x").get<int>();
+        p.y = j.at("y").get<int>();
+        p.w = j.at("w").get<int>();
+        p.h = j.at("h").get<int>();
+        p.fullscreen = j.value("fullscreen", false);
+        return p;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+}  // namespace
+
 Game::Game(GameOptions o) : options(std::move(o)) {
     RegisterAll(registry);
-    window = std::make_unique<Window>(WindowOptions{options.headless, options.fullscreen, options.width, options.height, options.renderer});
+    WindowOptions w{options.headless, options.fullscreen, options.width, options.height, options.renderer};
+    if (!options.placementFile.empty()) w.last = LoadPlacement(options.placementFile);
+    // --fullscreen wins over the last run; without it the last run's choice holds.
+    if (w.last && !options.fullscreen) w.fullscreen = w.last->fullscreen;
+    window = std::make_unique<Window>(w);
     if (std::string error; !options.headless && !window->SetIcon(options.assetsDir + "/art/ui/window_icon.png", error))
         std::fprintf(stderr, "quillmoor: no window icon: %s\n", error.c_str());
     renderer = std::make_unique<Renderer>(*window, options.assetsDir, options.fullRedraw, options.cacheDir);
@@ -249,7 +273,18 @@ int Game::Run() {
         // No vsync to lean on when nothing was drawn: sleep out the rest of the frame.
         std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(frame));
     }
+    SavePlacement();
     return 0;
+}
+
+void Game::SavePlacement() {
+    auto p = window->Placement();
+    if (options.placementFile.empty() || !p) return;
+    nlohmann::json j = {{"x", p->x}, {"y", p->y}, {"w", p->w}, {"h", p->h}, {"fullscreen", p->fullscreen}};
+    std::string error;
+    if (!EnsureDirectory(fs::path(options.placementFile).parent_path().string(), error) ||
+        !WriteFileAtomic(options.placementFile, j.dump() + "\n", error))
+        engine->Logger().Warning("the window's place is not kept: " + error);
 }
 
 void Game::Restart() {

@@ -22,6 +22,9 @@ struct GameOptions {
     bool fullRedraw = false;  // draw every changed frame whole, not only what changed
     bool drawOnRead = false;  // headless: draw a frame only when its pixels are read
     std::string recordPath;  // --record: the play is written there as a play script
+    // Where the window's place and size are kept between runs; empty keeps none (headless,
+    // scripts, which must not depend on an earlier run's window).
+    std::string placementFile;
 };
 
 class Renderer;
@@ -98,6 +101,7 @@ private:
     std::unique_ptr<Engine> engine;      // goes first: its audio sources stop on the way out
     std::unique_ptr<KeyboardPlay> keyboard;  // goes before the engine it plays
     void ApplyAway();
+    void SavePlacement();
     bool unfocused = false, minimised = false;
     Ref<GameObject> notice;
     double noticeUntil = 0;

@@ -108,6 +108,8 @@ std::optional<std::string> UserDirsPictures() {
 }
 }  // namespace
 
+std::string StateDir() { return XdgDir("XDG_STATE_HOME").value_or(Home() + "/.local/state") + "/quillmoor"; }
+
 std::string PicturesDir() {
     if (auto env = XdgDir("XDG_PICTURES_DIR")) return *env;
     if (auto chosen = UserDirsPictures()) return *chosen;

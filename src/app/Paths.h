@@ -24,5 +24,8 @@ UserDirs ResolveUserDirs(const std::optional<std::string>& dataDir);
 
 // Where shared pictures are saved: XDG_PICTURES_DIR when it is absolute, else ~/Pictures.
 std::string PicturesDir();
+// Where the game keeps what is neither progress nor cache (the window's place):
+// $XDG_STATE_HOME/quillmoor, by default ~/.local/state/quillmoor.
+std::string StateDir();
 
 }  // namespace qm

@@ -90,6 +90,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillmoor: %s\n", error.c_str());
         return 1;
     }
+    // The window's place is the player's, not a script's.
+    if (!line.game.headless && line.script.empty())
+        line.game.placementFile = (line.dataDir ? line.game.dataDir : StateDir()) + "/window.json";
     ScratchData scratch;
     if (!line.script.empty() && !line.dataDir) {
         if (!scratch.Make(error)) {

@@ -131,8 +131,27 @@ void Window::CreateHeadless(const WindowOptions& options) {
     rendererName = "software (headless)";
 }
 
+namespace {
+// On some screen: at least a corner's worth of the title bar can be grabbed there.
+bool OnAScreen(const WindowPlacement& p) {
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect b{};
+        if (SDL_GetDisplayUsableBounds(d, &b) != 0) continue;
+        int x0 = std::max(p.x, b.x), x1 = std::min(p.x + p.w, b.x + b.w);
+        int y0 = std::max(p.y, b.y), y1 = std::min(p.y + 40, b.y + b.h);
+        if (x1 - x0 >= 80 && y1 - y0 >= 20) return true;
+    }
+    return false;
+}
+}  // namespace
+
 void Window::CreateWindowed(const WindowOptions& options) {
     int w = options.width, h = options.height;
+    const WindowPlacement* last = options.last ? &*options.last : nullptr;
+    if ((w <= 0 || h <= 0) && last && last->w >= 180 && last->h >= 320 && last->w <= 16384 && last->h <= 16384) {
+        w = last->w;
+        h = last->h;
+    }
     if (w <= 0 || h <= 0) {
         // Fit the screen's height with room for the title bar and panels.
         SDL_Rect usable{0, 0, 1280, 1024};
@@ -148,9 +167,17 @@ void Window::CreateWindowed(const WindowOptions& options) {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow("Quillmoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    // Back where it stood, unless that is off every screen now (a monitor unplugged).
+    if (last && OnAScreen({last->x, last->y, w, h})) {
+        x = last->x;
+        y = last->y;
+    }
+    window = SDL_CreateWindow("Quillmoor", x, y, w, h, flags);
     if (!window) throw SdlError("cannot open the window");
     SDL_SetWindowMinimumSize(window, 180, 320);
+    windowed = {x == SDL_WINDOWPOS_CENTERED ? 0 : x, y == SDL_WINDOWPOS_CENTERED ? 0 : y, w, h, false};
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
 
     if (options.renderer == "software") {
         CreateSoftware();
@@ -230,7 +257,11 @@ std::vector<WindowEvent> Window::PollEvents() {
             case SDL_QUIT: out.push_back({K::Quit}); break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: out.push_back({K::Resized}); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        NoteWindowed();
+                        out.push_back({K::Resized});
+                        break;
+                    case SDL_WINDOWEVENT_MOVED: NoteWindowed(); break;
                     case SDL_WINDOWEVENT_EXPOSED: out.push_back({K::Exposed}); break;
                     case SDL_WINDOWEVENT_MINIMIZED: out.push_back({K::Minimised}); break;
                     case SDL_WINDOWEVENT_RESTORED:
@@ -343,6 +374,22 @@ bool Window::SetIcon(const std::string& pngFile, std::string& error) {
     SDL_SetWindowIcon(window, icon);  // SDL keeps its own copy
     SDL_FreeSurface(icon);
     return true;
+}
+
+// The windowed place and size, kept while the window is not full screen, so full screen on
+// leaving restores to what the player had.
+void Window::NoteWindowed() {
+    if (!window || (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))) return;
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) return;
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+}
+
+std::optional<WindowPlacement> Window::Placement() const {
+    if (!window) return std::nullopt;
+    WindowPlacement p = windowed;
+    p.fullscreen = SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return p;
 }
 
 }  // namespace qm

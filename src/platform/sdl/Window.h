@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <SDL_rect.h>
 #include <vector>
@@ -9,11 +10,21 @@ struct SDL_Surface;
 
 namespace qm {
 
+// Where a window stood: its place on the desktop, its size in screen units, and full screen.
+struct WindowPlacement {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool fullscreen = false;
+    bool operator==(const WindowPlacement&) const = default;
+};
+
 struct WindowOptions {
     bool headless = false;
     bool fullscreen = false;
     int width = 0, height = 0;  // 0: fit the screen (windowed) or 1080 x 1920 (headless)
     std::string renderer;       // "software", "accelerated" or empty: pick by the machine
+    // Where the window stood last time (its size is used only when width and height are 0);
+    // a place off every screen is not taken.
+    std::optional<WindowPlacement> last;
 };
 
 // The letterboxed canvas inside the output, in output pixels.
@@ -65,6 +76,8 @@ public:
     // The picture the desktop shows for the window (taskbar, switcher); a PNG file. False, with
     // why, if it cannot be read; headless there is nothing to set.
     bool SetIcon(const std::string& pngFile, std::string& error);
+    // Where the window stands now, its size as it was before full screen; nothing headless.
+    std::optional<WindowPlacement> Placement() const;
     void Present();
     // Only these rectangles changed (viewport pixels, the viewport at x, y in the output).
     void Present(const SDL_Rect* rects, int count, int x, int y);
@@ -78,6 +91,8 @@ private:
     void AddPointer(std::vector<WindowEvent>& out, WindowEvent::Kind kind, float outputX, float outputY);
 
     SDL_Window* window = nullptr;
+    WindowPlacement windowed;  // as it last stood out of full screen
+    void NoteWindowed();
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool accelerated = false;
