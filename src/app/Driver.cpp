@@ -16,6 +16,7 @@
 // Commands, one per line (`#` starts a comment, texts in double quotes):
 //   scene NAME · restart · setting KEY VALUE|absent · settings clear (every stored setting goes)
 //   seed N · key escape (the back key, one frame) · window focus off|on · window minimised on|off
+//   pad BUTTON (a game controller: dpup dpdown dpleft dpright a b leftshoulder rightshoulder)
 //   key NAME: keyboard play (tab, shift+tab, left, right, up, down, return, space, pageup,
 //     pagedown, any case); runs until the tap, drop or swipe it plays is over, and on until a scene
 //     it loads has started. Any other key by its SDL name runs one frame and does nothing (f12
@@ -196,6 +197,7 @@ private:
     void FramesCommand(const Words& a);
     void Seed(const Words& a);
     void WindowCommand(const Words& a);
+    void PadCommand(const Words& a);
     void Key(const Words& a);
     void SettingsCommand(const Words& a);
     void Input(const Words& a);
@@ -263,7 +265,8 @@ const std::map<std::string, Session::Command>& Session::Commands() {
         {"window", {"window focus off|on | window minimised on|off", &Session::WindowCommand}},
         {"key", {"key escape | key NAME (tab, shift+tab, left, right, up, down, return, space, pageup, pagedown, or any SDL key name)", &Session::Key}},
         {"settings", {"settings clear", &Session::SettingsCommand}},
-        {"input", {"input down|move|up X Y | input key NAME", &Session::Input}},
+        {"input", {"input down|move|up X Y | input key NAME | input pad BUTTON", &Session::Input}},
+        {"pad", {"pad BUTTON (dpup, dpdown, dpleft, dpright, a, b, leftshoulder, rightshoulder)", &Session::PadCommand}},
         {"ads", {"ads fill on|off | ads latency SECONDS", &Session::AdsCommand}},
         {"ad", {"ad watch | ad close", &Session::AdCommand}},
         {"share", {"share TARGET | share cancel", &Session::ShareCommand}},
@@ -633,6 +636,12 @@ std::string KnownKeys() {
     return all;
 }
 
+std::string PadNames() {
+    std::string all;
+    for (const auto& [button, key] : Game::PadButtons()) all += (all.empty() ? "" : ", ") + button;
+    return all;
+}
+
 // Escape is the back key and runs one frame, as it always has. The keys of keyboard play run
 // until the finger they play (a tap, a drop, a swipe) is over, and like a tap until a scene
 // they load has started.
@@ -651,6 +660,18 @@ void Session::Key(const Words& a) {
     }
     Frames(1);
     if (name == "escape") return;
+    for (int i = 0; game.Keys().Busy() && !game.Quit() && i < kStartFrameCap; ++i) Frames(1);
+    if (Eng().SceneLoadCount() != loads) RunUntilStarted(Eng().ActiveSceneName(), "scene '" + Eng().ActiveSceneName() + "'");
+}
+
+// A game controller's button, as a player presses it: like a key, it runs until what it set
+// going (a tap, a swipe) has played out.
+void Session::PadCommand(const Words& a) {
+    Arity(a, 1, 1);
+    long long loads = Eng().SceneLoadCount();
+    if (!game.Pad(a[0].text)) throw StopError("unknown pad button '" + a[0].text + "' (the buttons are " + PadNames() + ")");
+    Frames(1);
+    if (a[0].text == "b") return;
     for (int i = 0; game.Keys().Busy() && !game.Quit() && i < kStartFrameCap; ++i) Frames(1);
     if (Eng().SceneLoadCount() != loads) RunUntilStarted(Eng().ActiveSceneName(), "scene '" + Eng().ActiveSceneName() + "'");
 }
@@ -675,6 +696,11 @@ void Session::Input(const Words& a) {
     if (kind == "key") {
         Arity(a, 2, 2);
         if (!game.Key(a[1].text)) throw StopError("unknown key '" + a[1].text + "' (the keys are " + KnownKeys() + ")");
+        return;
+    }
+    if (kind == "pad") {
+        Arity(a, 2, 2);
+        if (!game.Pad(a[1].text)) throw StopError("unknown pad button '" + a[1].text + "' (the buttons are " + PadNames() + ")");
         return;
     }
     static const std::map<std::string, PointerAction> actions = {

@@ -162,6 +162,7 @@ void Game::HandleWindowEvents() {
             case K::PointerUp: Pointer(PointerAction::Up, e.x, e.y); break;
             case K::Back: Key("escape"); break;
             case K::Key: Key(e.key); break;
+            case K::Pad: Pad(e.key); break;
             case K::Quit: engine->Quit(); break;
             case K::Screenshot: SaveNumberedScreenshot(); break;
             case K::Minimised: SetMinimised(true); break;
@@ -232,6 +233,22 @@ bool Game::Key(const std::string& name) {
     if (std::find(names.begin(), names.end(), name) == names.end()) return false;
     if (recorder) recorder->Key(name);
     return keyboard->Key(name);
+}
+
+const std::vector<std::pair<std::string, std::string>>& Game::PadButtons() {
+    static const std::vector<std::pair<std::string, std::string>> buttons = {
+        {"dpup", "up"}, {"dpdown", "down"}, {"dpleft", "left"}, {"dpright", "right"}, {"a", "return"},
+        {"b", "escape"}, {"leftshoulder", "pageup"}, {"rightshoulder", "pagedown"}};
+    return buttons;
+}
+
+bool Game::Pad(const std::string& button) {
+    for (auto& [name, key] : PadButtons())
+        if (name == button) {
+            if (recorder) recorder->Pad(button);
+            return keyboard->Key(key);
+        }
+    return false;
 }
 
 void Game::Seed(uint64_t seed) {

@@ -63,6 +63,11 @@ public:
     void Pointer(PointerAction action, float x, float y);
     // A key of keyboard play by its name (escape is the back key); false for a name it lacks.
     bool Key(const std::string& name);
+    // A game controller's button by SDL's name ("a", "b", "dpup", "leftshoulder"…): the D-pad
+    // moves the ring, A taps, B is Escape, the shoulders turn the screens. False for a button the
+    // game does not use.
+    bool Pad(const std::string& button);
+    static const std::vector<std::pair<std::string, std::string>>& PadButtons();  // button, key
     // F12: screenshot-001.png, -002 ... in the data folder, never over an earlier one.
     void SaveNumberedScreenshot();
     void Seed(uint64_t seed);

@@ -117,6 +117,12 @@ void Recorder::Key(const std::string& name) {
     Write("input key " + name);
 }
 
+void Recorder::Pad(const std::string& button) {
+    if (!begun || armed) return;
+    FlushFrames();
+    Write("input pad " + button);
+}
+
 void Recorder::AfterFrame(Engine& e) {
     if (!armed) {
         ++frames;

@@ -35,6 +35,7 @@ public:
     void Line(const std::string& line);
     void Pointer(const Engine& engine, PointerAction action, float viewportX, float viewportY);
     void Key(const std::string& name);
+    void Pad(const std::string& button);
     void AfterFrame(Engine& engine);
     // On a clean end of the run only: the frames since the last input, then checks of where the
     // run ended. Closes the file and reports a failed close too.

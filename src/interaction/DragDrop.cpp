@@ -79,7 +79,7 @@ void DragDrop::OnEndDrag(PointerEventData& eventData) {
 
 // A rule that uses an item destroys or hides it; let go over the bar, it was only put back.
 bool DragDrop::UsedOrPutBack(Vec2 releasedAt) const {
-    if (Owner().Destroying() || !Owner().ActiveInScene()) return true;
+    if (Owner().Destroying() || Host().DestroyAsked(Owner()) || !Owner().ActiveInScene()) return true;
     GameObject* bar = Owner().Parent();
     if (!bar || bar->Name() != "Inventory") return false;
     Rect r = Host().ViewportRect(*bar);  // y down

@@ -246,6 +246,12 @@ void Engine::Destroy(GameObject* object) {
     pendingDestroy.emplace_back(object);
 }
 
+bool Engine::DestroyAsked(const GameObject& object) const {
+    for (const auto& ref : pendingDestroy)
+        if (const GameObject* p = ref.Get(); p && (p == &object || p->IsAncestorOf(&object))) return true;
+    return false;
+}
+
 void Engine::DontDestroyOnLoad(GameObject* object) {
     if (!object || object->isSceneRoot || object->IsAncestorOf(persistentRoot.get())) return;
     if (object->Parent() == persistentRoot.get()) return;

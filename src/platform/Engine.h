@@ -88,6 +88,8 @@ public:
     // reads as empty. Destroying twice, a null or a root does nothing. Objects destroyed from
     // OnDestroy go in the same end-of-frame pass.
     void Destroy(GameObject* object);
+    // Destroy was asked for this object or one that holds it, this frame: it goes at the frame's end.
+    bool DestroyAsked(const GameObject& object) const;
     // Moves the object (with its subtree) to the persistent root at once, keeping its state: it
     // survives every later scene load, and Find still sees it. Destroy still ends it. Does
     // nothing for roots or objects already directly under the persistent root.

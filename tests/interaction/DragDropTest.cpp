@@ -141,6 +141,8 @@ TEST_F(DragDropTest, AnItemNoRuleTookShakesInItsSlot) {
         Named("Rules")->Get<DropRecorder>()->DestroyItem = r.ruleUsesIt;
         Ref<GameObject> item(Named("ItemMeat"));
         DragVia(kSlot0, r.release);
+        // Not even for the one frame before a used item goes.
+        EXPECT_EQ(item && item->FindChild("Refused"), r.shakes);
         float widest = 0;
         bool badged = false;
         for (int f = 0; f < 30 && item; ++f) {

@@ -93,6 +93,8 @@ Window::Window(const WindowOptions& options) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlError("cannot start SDL video");
+    // Game controllers, plugged in now or later; without them the game plays on as before.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // With no display SDL falls back to drawing nowhere; a window nobody can see would run forever.
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
@@ -112,6 +114,9 @@ Window::Window(const WindowOptions& options) {
 Window::~Window() { Release(); }
 
 void Window::Release() {
+    for (SDL_GameController* pad : pads) SDL_GameControllerClose(pad);
+    pads.clear();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
     if (window) SDL_DestroyWindow(window);
@@ -289,6 +294,10 @@ std::vector<WindowEvent> Window::PollEvents() {
                 else if (std::string name = KeyName(e.key.keysym.sym, e.key.keysym.mod); !name.empty())
                     out.push_back({K::Key, 0, 0, name});
                 break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERAXISMOTION: PadEvent(e, out); break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || holder != Holder::None) break;
                 holder = Holder::Mouse;
@@ -390,6 +399,38 @@ std::optional<WindowPlacement> Window::Placement() const {
     WindowPlacement p = windowed;
     p.fullscreen = SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP);
     return p;
+}
+
+void Window::PadEvent(const SDL_Event& e, std::vector<WindowEvent>& out) {
+    using K = WindowEvent::Kind;
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads.push_back(pad);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            for (size_t i = 0; i < pads.size(); ++i)
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads[i])) == e.cdevice.which) {
+                    SDL_GameControllerClose(pads[i]);
+                    pads.erase(pads.begin() + static_cast<long>(i));
+                    break;
+                }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button)))
+                out.push_back({K::Pad, 0, 0, name});
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            // Past half way the stick steps once, as the D-pad would; back near the middle it may step again.
+            if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
+            int v = e.caxis.value, dir = v > 16000 ? 1 : v < -16000 ? -1 : 0;
+            bool x = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+            int& held = x ? stickX : stickY;
+            if (dir == held || (dir == 0 && std::abs(v) > 8000)) break;
+            held = dir;
+            if (dir != 0) out.push_back({K::Pad, 0, 0, x ? (dir > 0 ? "dpright" : "dpleft") : (dir > 0 ? "dpdown" : "dpup")});
+            break;
+        }
+    }
 }
 
 }  // namespace qm

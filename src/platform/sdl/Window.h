@@ -5,6 +5,9 @@
 #include <vector>
 
 struct SDL_Window;
+struct _SDL_GameController;
+typedef struct _SDL_GameController SDL_GameController;
+union SDL_Event;
 struct SDL_Renderer;
 struct SDL_Surface;
 
@@ -41,8 +44,10 @@ bool IsKeyName(const std::string& name);
 
 // What the player did, with pointer positions already in viewport pixels (top-left, y down).
 struct WindowEvent {
-    enum class Kind { PointerDown, PointerMove, PointerUp, Back, Key, Quit, Screenshot, Minimised, Restored, FocusLost, FocusGained,
-                      Resized, Exposed, TexturesLost };
+    // Pad: a game controller's button by SDL's name for it ("a", "b", "dpup", "leftshoulder"…);
+    // a stick pushed far enough reads as the D-pad's button that way.
+    enum class Kind { PointerDown, PointerMove, PointerUp, Back, Key, Pad, Quit, Screenshot, Minimised, Restored, FocusLost,
+                      FocusGained, Resized, Exposed, TexturesLost };
     Kind kind;
     float x = 0, y = 0;
     std::string key = {};  // Key: the keyboard-play name ("tab", "shift+tab", "return", ...)
@@ -93,6 +98,9 @@ private:
     SDL_Window* window = nullptr;
     WindowPlacement windowed;  // as it last stood out of full screen
     void NoteWindowed();
+    void PadEvent(const SDL_Event& e, std::vector<WindowEvent>& out);
+    std::vector<SDL_GameController*> pads;  // opened as they are plugged in
+    int stickX = 0, stickY = 0;               // -1, 0, 1: where the left stick last pointed
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool accelerated = false;
