@@ -179,8 +179,12 @@ private:
         if (!wanted) return;
         auto* a = spot->Get<Animator>();
         if (!a) return;
-        const char* state = held ? "Here" : "Pulse";
-        if (a->Current() != state) a->Play(state);
+        // A hop from a tap on the carpet plays out; then back to the pulse.
+        if (held) {
+            if (a->Current() != "Here") a->Play("Here");
+        } else if (a->Current() == "Here" || !a->Playing()) {
+            a->Play("Pulse");
+        }
     }
 };
 
