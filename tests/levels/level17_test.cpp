@@ -201,7 +201,9 @@ TEST_F(Level17Test, ThePlaceOfTheItemInTheBarBobs) {
         for (auto [spot, want] : {std::pair{"BallSpot", r.ballSpot}, std::pair{"MeatSpot", r.meatSpot}}) {
             GameObject* o = Named(spot);
             EXPECT_EQ(o->ActiveSelf(), want != nullptr) << spot;
-            if (want) EXPECT_EQ(o->Get<Animator>()->Current(), want) << spot;
+            if (!want) continue;
+            EXPECT_EQ(o->Get<Animator>()->Current(), want) << spot;
+            EXPECT_EQ(o->FindChild("Glow")->ActiveSelf(), std::string(want) == "Here") << spot;
         }
     }
 }
