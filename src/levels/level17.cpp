@@ -82,13 +82,14 @@ public:
     Ref<GameObject> AtDoor;    // by the shut garden door
     Ref<GameObject> ToHome;    // at the screen's left edge, pointing back to the first screen
     Ref<GameObject> Nudge;     // a hand moving the first screen a little
+    Ref<GameObject> Wants;     // in the open doorway: the dog thinks of its ball and meat on the rug
     Ref<GameObject> DoorLeaf;  // rattles with each bark at the shut door
     Ref<GameObject> Bark;      // the bark's sound
     // A call waits this long first, so a strip that is about to bring the dog is not talked over.
     float Delay = 0.5f;
     float Every = 4;  // seconds between barks while a call stands
 
-    enum Call { None, CallToDoor, CallAtDoor, CallToHome, CallNudge };
+    enum Call { None, CallToDoor, CallAtDoor, CallToHome, CallNudge, CallWants };
 
     static void Describe(Describer<Level17Bark>& d) {
         d.Field("Strip", &Level17Bark::Strip)
@@ -100,6 +101,7 @@ public:
          .Field("AtDoor", &Level17Bark::AtDoor)
          .Field("ToHome", &Level17Bark::ToHome)
          .Field("Nudge", &Level17Bark::Nudge)
+         .Field("Wants", &Level17Bark::Wants)
          .Field("DoorLeaf", &Level17Bark::DoorLeaf)
          .Field("Bark", &Level17Bark::Bark)
          .Field("Delay", &Level17Bark::Delay)
@@ -119,15 +121,19 @@ public:
             AtDoor->SetActive(step.shown == CallAtDoor);
             ToHome->SetActive(step.shown == CallToHome);
             Nudge->SetActive(step.shown == CallNudge);
+            Wants->SetActive(step.shown == CallWants);
         }
         if (step.sound) Woof();
     }
 
 private:
     int Wanted() const {
-        if (Dog->ActiveInScene() || !Ball->ActiveInScene() || !Meat->ActiveInScene()) return None;
+        if (Dog->ActiveInScene()) return None;
         float x = Strip->AnchoredPosition().x;
         long screen = std::lround(-x / PageSwiper::kPageWidth);
+        // The door opened too early: the dog looks in and wishes for what is still missing.
+        if (!Ball->ActiveInScene() || !Meat->ActiveInScene())
+            return Door->ActiveInScene() && screen == 2 ? CallWants : None;
         if (!Door->ActiveInScene()) return screen == 2 ? CallAtDoor : CallToDoor;
         if (screen != 0) return CallToHome;
         // Only once the strip is at rest: arriving here brings the dog by itself.
@@ -145,9 +151,47 @@ private:
     bool dogSeen = false;
 };
 
+// The ball's and the meat's places on the carpet pulse gently; the one whose item is in the bar
+// bobs to say "here". A place goes once its item lies on it. Reads only what the scene shows.
+class Level17Spots : public Component {
+public:
+    Ref<GameObject> BallSpot, MeatSpot;  // the outlines on the carpet
+    Ref<GameObject> Ball, Meat;          // the ball and the meat lying on the carpet
+
+    static void Describe(Describer<Level17Spots>& d) {
+        d.Field("BallSpot", &Level17Spots::BallSpot)
+         .Field("MeatSpot", &Level17Spots::MeatSpot)
+         .Field("Ball", &Level17Spots::Ball)
+         .Field("Meat", &Level17Spots::Meat);
+    }
+
+    void Update() override {
+        GameObject* bar = Find("Inventory");
+        Show(BallSpot.Get(), Ball.Get(), bar && bar->FindChild("ItemBall"));
+        Show(MeatSpot.Get(), Meat.Get(), bar && bar->FindChild("ItemMeat"));
+    }
+
+private:
+    static void Show(GameObject* spot, GameObject* placed, bool held) {
+        if (!spot) return;
+        bool wanted = !(placed && placed->ActiveInScene());
+        if (spot->ActiveSelf() != wanted) spot->SetActive(wanted);
+        if (!wanted) return;
+        auto* a = spot->Get<Animator>();
+        if (!a) return;
+        // A hop from a tap on the carpet plays out; then back to the pulse.
+        if (held) {
+            if (a->Current() != "Here") a->Play("Here");
+        } else if (a->Current() == "Here" || !a->Playing()) {
+            a->Play("Pulse");
+        }
+    }
+};
+
 void RegisterLevel17(Registry& r) {
     r.Add<Level17>("Level17");
     r.Add<Level17Bark>("Level17Bark");
+    r.Add<Level17Spots>("Level17Spots");
 }
 
 }  // namespace qm

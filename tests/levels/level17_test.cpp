@@ -114,6 +114,10 @@ TEST_F(Level17Test, TheDogCallsFromWhereThePlayerHasToGo) {
         {"door open, at home", true, true, true, false, 0, "Nudge"},
         {"door open, the strip still settling home", true, true, true, false, -12, nullptr},
         {"the dog is home", true, true, true, true, 0, nullptr},
+        {"door open early, in the kitchen", false, false, true, false, -2160, "Wants"},
+        {"door open with only the ball, in the kitchen", true, false, true, false, -2160, "Wants"},
+        {"door open early, on the carpet's screen", false, true, true, false, -1080, nullptr},
+        {"door open early, the dog somehow home", false, false, true, true, -2160, nullptr},
     };
     SoundCue* bark = engine->Find("Bark")->Get<SoundCue>();
     for (auto& r : rows) {
@@ -125,16 +129,17 @@ TEST_F(Level17Test, TheDogCallsFromWhereThePlayerHasToGo) {
         engine->Find("Strip")->SetAnchoredPosition({r.stripX, 0});
         Seconds(0.6);
         int before = bark->Plays();
-        for (const char* call : {"ToDoor", "AtDoor", "ToHome", "Nudge"})
+        for (const char* call : {"ToDoor", "AtDoor", "ToHome", "Nudge", "Wants"})
             EXPECT_EQ(Named(call)->ActiveSelf(), r.call && std::string(r.call) == call) << call;
         EXPECT_EQ(Active("GameObjectDog"), r.dog);  // only the strip's report brings it
         Seconds(4.1);
         EXPECT_EQ(bark->Plays() - before, r.call ? 1 : 0);  // and it keeps calling
         // Back to nothing for the next row: every call goes at once.
         Object("GameObjectBall")->SetActive(false);
+        Object("GameObjectDoor")->SetActive(false);
         Object("GameObjectDog")->SetActive(false);
         Frames();
-        for (const char* call : {"ToDoor", "AtDoor", "ToHome", "Nudge"}) EXPECT_FALSE(Named(call)->ActiveSelf()) << call;
+        for (const char* call : {"ToDoor", "AtDoor", "ToHome", "Nudge", "Wants"}) EXPECT_FALSE(Named(call)->ActiveSelf()) << call;
     }
 }
 
@@ -158,6 +163,59 @@ TEST_F(Level17Test, TheShutDoorRattlesWithEachBarkAndTheDogBarksHome) {
     EXPECT_FALSE(Named("Nudge")->ActiveSelf());
     EXPECT_EQ(bark->Plays(), barks + 1);  // the dog's own bark, no call over it
     EXPECT_EQ(leaf->PlayCount("Rattle"), 2);
+}
+
+// The carpet's two places: each bobs while its own item is in the bar (also while dragged from
+// there), pulses otherwise, and goes once its item lies on the carpet.
+TEST_F(Level17Test, ThePlaceOfTheItemInTheBarBobs) {
+    GameObject* bar = engine->Find("Inventory");
+    ASSERT_TRUE(bar);
+    const struct {
+        const char* name;
+        bool ballHeld, meatHeld, ballPlaced, meatPlaced;
+        const char* ballSpot;  // the ball place's state, or nullptr when it is gone
+        const char* meatSpot;
+    } rows[] = {
+        {"an empty bar", false, false, false, false, "Pulse", "Pulse"},
+        {"the ball held", true, false, false, false, "Here", "Pulse"},
+        {"the meat held", false, true, false, false, "Pulse", "Here"},
+        {"both held", true, true, false, false, "Here", "Here"},
+        {"the ball placed, the meat held", false, true, true, false, nullptr, "Here"},
+        {"both placed", false, false, true, true, nullptr, nullptr},
+        {"only a look-alike name in the bar", false, false, false, false, "Pulse", "Pulse"},
+    };
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        for (int i = 0; i < bar->ChildCount(); ++i) engine->Destroy(bar->Child(i));
+        Frames();
+        auto hold = [&](const char* name) {
+            GameObject* o = engine->InstantiateUnder(*engine->LoadTemplate("Prefabs/ItemBall"), *bar, {0, 0, 0}, {1, 1, 1});
+            o->SetName(name);
+        };
+        if (r.ballHeld) hold("ItemBall");
+        if (r.meatHeld) hold("ItemMeat");
+        if (std::string(r.name) == "only a look-alike name in the bar") hold("Itemball");
+        Object("GameObjectBall")->SetActive(r.ballPlaced);
+        Object("GameObjectMeat")->SetActive(r.meatPlaced);
+        Frames(2);
+        for (auto [spot, want] : {std::pair{"BallSpot", r.ballSpot}, std::pair{"MeatSpot", r.meatSpot}}) {
+            GameObject* o = Named(spot);
+            EXPECT_EQ(o->ActiveSelf(), want != nullptr) << spot;
+            if (!want) continue;
+            EXPECT_EQ(o->Get<Animator>()->Current(), want) << spot;
+            EXPECT_EQ(o->FindChild("Glow")->ActiveSelf(), std::string(want) == "Here") << spot;
+        }
+    }
+}
+
+// A tap on the carpet makes both places hop once, and then they pulse again.
+TEST_F(Level17Test, AHopOfThePlacesEndsInAPulse) {
+    auto* ball = Named("BallSpot")->Get<Animator>();
+    ball->Play("Hop");
+    Frames();
+    EXPECT_EQ(ball->Current(), "Hop");
+    Seconds(0.7);
+    EXPECT_EQ(ball->Current(), "Pulse");
 }
 
 }  // namespace
