@@ -1,5 +1,9 @@
 #include "flow/LevelShell.h"
+#include <algorithm>
+#include <cmath>
+
 #include "interaction/DragDrop.h"
+#include "interaction/HeldCall.h"
 #include "interaction/PageSwiper.h"
 #include "interaction/PickUp.h"
 #include "levels/registry.h"
@@ -101,8 +105,9 @@ private:
 };
 
 // Every press on the photo until it drops leaves a mark that stays, from the very first: the
-// frame hangs a little more crooked on its nail and the key behind it slides a little further
-// out under the raised corner, and plaster dust puffs from the corner. A swing alone from the
+// frame hangs plainly more crooked on its nail, the key behind it slides well out under the
+// raised corner, a crack in the plaster grows from the nail, and plaster dust puffs from the
+// corner. Small steps read as a wobble that came to nothing, so each one is big. A swing alone from the
 // fifth press told players nothing about the four before, nor that the presses add up. The idle
 // twinkle on the key stops at the first press so it is not taken for the answer. It counts its
 // own presses; the frame rights itself as it drops, to lie flat against the skirting.
@@ -112,8 +117,9 @@ public:
     Ref<GameObject> Picture;  // the frame, turned about its nail
     Ref<GameObject> KeyPeek;  // the key behind it, inside the photo's hit area all the way
     Ref<GameObject> Twinkle;  // the idle twinkle; its animator has "Still"
-    float TiltPerPress = -2.5f;    // degrees, clockwise: the left corner rides up
-    float SlideXPerPress = -3, SlideYPerPress = -5;
+    Ref<GameObject> Crack;    // the plaster crack from the nail, grown to full size by the last press
+    float TiltPerPress = -7.5f;    // degrees, clockwise: the left corner rides up
+    float SlideXPerPress = -14, SlideYPerPress = -6;
     int PressesToDrop = 10;
     int CreakingPresses = 4;       // after these the photo's own swing is heard and seen
 
@@ -122,6 +128,7 @@ public:
          .Field("Picture", &Level20PhotoCreak::Picture)
          .Field("KeyPeek", &Level20PhotoCreak::KeyPeek)
          .Field("Twinkle", &Level20PhotoCreak::Twinkle)
+         .Field("Crack", &Level20PhotoCreak::Crack)
          .Field("TiltPerPress", &Level20PhotoCreak::TiltPerPress)
          .Field("SlideXPerPress", &Level20PhotoCreak::SlideXPerPress)
          .Field("SlideYPerPress", &Level20PhotoCreak::SlideYPerPress)
@@ -148,6 +155,11 @@ public:
         // The key is left where it is once it has been taken.
         if (KeyPeek && KeyPeek->ActiveSelf())
             KeyPeek->SetAnchoredPosition({keyRest.x + presses * SlideXPerPress, keyRest.y + presses * SlideYPerPress});
+        if (Crack) {
+            float grown = std::min(1.0f, float(presses) / float(std::max(1, PressesToDrop - 1)));
+            Crack->SetActive(true);
+            Crack->rect.localScale = {grown, grown, 1};
+        }
         if (Glint && Glint->ActiveInScene())
             if (auto* animator = Glint->Get<Animator>()) animator->Play("Flash");
         if (presses <= CreakingPresses) PlayCue(&Owner());
@@ -193,11 +205,77 @@ private:
     int refused = 0;
 };
 
+// Calls the player back to the living room once the leash hangs by the open door, and keeps
+// calling until the dog has come in: away from the first screen a bubble barks with an arrow
+// back and the first page dot glows; on the first screen at rest a hand nudges the screen (the
+// dog comes as the strip settles). With the door open but the hook empty, the leash's outline
+// by the hook pulses instead. It only reads what the room shows; the dog is the controller's.
+class Level20Bark : public Component {
+public:
+    Ref<GameObject> Strip;  // which screen is in view, from where the strip stands
+    Ref<GameObject> Leash, Door, Dog;  // the leash on its hook, the open door, the dog on the rug
+    Ref<GameObject> ToHome;     // bubble, arrow back and the first dot's glow
+    Ref<GameObject> Nudge;      // a hand moving the first screen a little
+    Ref<GameObject> HookPulse;  // the leash's outline on the hook, glowing
+    Ref<GameObject> Bark;       // the bark's sound
+    // A call waits this long first, so a strip that is about to bring the dog is not talked over.
+    float Delay = 0.5f;
+    float Every = 4;  // seconds between barks while a call stands
+
+    enum Call { None, CallToHome, CallNudge, CallHook };
+
+    static void Describe(Describer<Level20Bark>& d) {
+        d.Field("Strip", &Level20Bark::Strip)
+         .Field("Leash", &Level20Bark::Leash)
+         .Field("Door", &Level20Bark::Door)
+         .Field("Dog", &Level20Bark::Dog)
+         .Field("ToHome", &Level20Bark::ToHome)
+         .Field("Nudge", &Level20Bark::Nudge)
+         .Field("HookPulse", &Level20Bark::HookPulse)
+         .Field("Bark", &Level20Bark::Bark)
+         .Field("Delay", &Level20Bark::Delay)
+         .Field("Every", &Level20Bark::Every)
+         .Private("shown", &Level20Bark::shown);
+    }
+
+    void Update() override {
+        bool dog = Dog->ActiveInScene();
+        if (dog && !dogSeen) PlayCue(Bark.Get());  // in it comes, with a bark
+        dogSeen = dog;
+
+        auto step = call.Update(Wanted(), DeltaTime(), Delay, Every);
+        shown = step.shown;
+        if (step.changed) {
+            ToHome->SetActive(step.shown == CallToHome);
+            Nudge->SetActive(step.shown == CallNudge);
+            HookPulse->SetActive(step.shown == CallHook);
+        }
+        // The empty hook only glows: the dog is not yet at the door to bark.
+        if (step.sound && step.shown != CallHook) PlayCue(Bark.Get());
+    }
+
+private:
+    int Wanted() const {
+        if (Dog->ActiveInScene() || !Door->ActiveInScene()) return None;
+        if (!Leash->ActiveInScene()) return CallHook;
+        float x = Strip->AnchoredPosition().x;
+        long screen = std::lround(-x / PageSwiper::kPageWidth);
+        if (screen != 0) return CallToHome;
+        // Only once the strip is at rest: arriving here brings the dog by itself.
+        return std::fabs(x) < 0.5f ? CallNudge : None;
+    }
+
+    HeldCall call;
+    int shown = None;  // as the call last showed, for the driver
+    bool dogSeen = false;
+};
+
 void RegisterLevel20(Registry& r) {
     r.Add<Level20PillowNotHere>("Level20PillowNotHere");
     r.Add<Level20>("Level20");
     r.Add<Level20PhotoCreak>("Level20PhotoCreak");
     r.Add<Level20PhotoJiggle>("Level20PhotoJiggle");
+    r.Add<Level20Bark>("Level20Bark");
 }
 
 }  // namespace qm

@@ -1,11 +1,13 @@
 // Level 20: the photo's presses, the drop rules, and when the dog comes in, on the real scene
 // with the handlers and the two events called directly.
 
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "PagedRoomTest.h"
+#include "flow/SoundCue.h"
 #include "platform/Animation.h"
 
 namespace qm::test {
@@ -100,10 +102,12 @@ TEST_F(Level20Test, OnlyTheKeyOnTheLockAndTheLeashOnTheHookAreUsed) {
     }
 }
 
-// Every press before the drop leaves a mark that stays: the frame hangs more crooked and the key
-// slides further out, from the first press on and whichever place of the photo is pressed, the
-// key's peeking ring included; the key is not had before the drop. The frame rights itself as
-// it drops, and the idle twinkle stops at the first press.
+// Every press before the drop leaves a mark that stays, big enough to read on a phone: the frame
+// hangs plainly more crooked, the key slides well out and the crack from the nail grows, from
+// the first press on and whichever place of the photo is pressed, the key's peeking ring
+// included; the key is not had before the drop, all of it staying under the photo's cover and
+// on the screen. The frame rights itself as it drops, and the idle twinkle stops at the first
+// press.
 TEST_F(Level20Test, EveryPressOnThePhotoLeavesTheFrameMoreCrookedAndTheKeyFurtherOut) {
     Boot(540, 960);
     GameObject* key = engine->Find("Key");
@@ -111,17 +115,32 @@ TEST_F(Level20Test, EveryPressOnThePhotoLeavesTheFrameMoreCrookedAndTheKeyFurthe
     ASSERT_TRUE(key && picture);
     const float restTilt = picture->rect.localRotation;
     float tilt = restTilt;
+    GameObject* crack = Named("Crack");
+    ASSERT_TRUE(crack);
+    EXPECT_FALSE(crack->ActiveSelf());
+    float crackScale = 0;
+    const Rect cover = engine->ViewportRect(*Object("GameObjectPhoto"));
     Vec2 at = key->AnchoredPosition();
     for (int press = 1; press <= 9; ++press) {
         SCOPED_TRACE("press " + std::to_string(press));
         if (press % 2) Tap(*key); else Tap(*Object("GameObjectPhoto"));
         Seconds(0.3);
         EXPECT_EQ(Int("count"), press) << "the press reached the photo";
-        EXPECT_LT(picture->rect.localRotation, tilt - 1) << "a plainly new tilt";
-        EXPECT_LT(key->AnchoredPosition().y, at.y);
+        EXPECT_LE(picture->rect.localRotation, tilt - 7) << "a plainly new tilt";
+        Vec2 now = key->AnchoredPosition();
+        EXPECT_LT(now.y, at.y);
+        EXPECT_GE(std::hypot(now.x - at.x, now.y - at.y), 12) << "the key plainly further out";
         EXPECT_TRUE(key->ActiveSelf()) << "still behind the photo";
+        Rect k = engine->ViewportRect(*key);
+        EXPECT_TRUE(k.x >= cover.x && k.y >= cover.y && k.x + k.w <= cover.x + cover.w &&
+                    k.y + k.h <= cover.y + cover.h)
+            << "the photo's cover still takes every tap on the key";
+        EXPECT_TRUE(k.x >= 0 && k.y >= 0 && k.x + k.w <= 540 && k.y + k.h <= 960) << "on the screen";
+        EXPECT_TRUE(crack->ActiveInScene());
+        EXPECT_GT(crack->rect.localScale.x, crackScale) << "the crack grows";
+        crackScale = crack->rect.localScale.x;
         tilt = picture->rect.localRotation;
-        at = key->AnchoredPosition();
+        at = now;
         if (press == 1) EXPECT_EQ(engine->Find("Glint")->Get<Animator>()->Current(), "Still");
     }
     Tap(*Object("GameObjectPhoto"));
@@ -163,6 +182,51 @@ TEST_F(Level20Test, TheDogComesInOnlyWithAReportOfPageZeroOnceLeashAndDoorAreRea
     EXPECT_TRUE(report(0));
     door->SetActive(false);
     EXPECT_TRUE(report(0)) << "once in, it stays";
+}
+
+// The dog's call back to the living room and the empty hook's glow: which one stands for what
+// the room shows, after half a second, never bringing the dog itself.
+TEST_F(Level20Test, TheDogCallsTheWayHomeAndTheEmptyHookGlows) {
+    Boot();
+    const struct {
+        const char* name;
+        bool leash, door, dog;
+        float stripX;
+        const char* call;  // the one call shown, or none
+    } rows[] = {
+        {"nothing done", false, false, false, 0, nullptr},
+        {"leash hung, door shut", true, false, false, -1080, nullptr},
+        {"door open, hook empty, in the hall", false, true, false, -1080, "HookPulse"},
+        {"door open, hook empty, at home", false, true, false, 0, "HookPulse"},
+        {"both, in the hall", true, true, false, -1080, "ToHome"},
+        {"both, in the bedroom", true, true, false, -2160, "ToHome"},
+        {"both, at home", true, true, false, 0, "Nudge"},
+        {"both, the strip still settling home", true, true, false, -12, nullptr},
+        {"the dog is in", true, true, true, 0, nullptr},
+    };
+    SoundCue* bark = Named("Bark")->Get<SoundCue>();
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Object("GameObjectLeash")->SetActive(r.leash);
+        Object("GameObjectDoor")->SetActive(r.door);
+        Object("GameObjectDog")->SetActive(r.dog);
+        engine->Find("Pages")->SetAnchoredPosition({r.stripX, 0});
+        int before = bark->Plays();
+        Seconds(0.6);
+        for (const char* call : {"ToHome", "Nudge", "HookPulse"})
+            EXPECT_EQ(Named(call)->ActiveSelf(), r.call && std::string(r.call) == call) << call;
+        EXPECT_EQ(Active("GameObjectDog"), r.dog) << "only the strip's report brings it";
+        bool barks = r.call && std::string(r.call) != "HookPulse";
+        int in = r.dog ? 1 : 0;  // the dog's own bark as it comes in
+        EXPECT_EQ(bark->Plays() - before, in + (barks ? 1 : 0)) << "a bark as the call shows";
+        Seconds(4.1);
+        EXPECT_EQ(bark->Plays() - before, in + (barks ? 2 : 0)) << "and it keeps calling";
+        // Back to nothing for the next row: every call goes at once.
+        Object("GameObjectDoor")->SetActive(false);
+        Object("GameObjectDog")->SetActive(false);
+        Frames();
+        for (const char* call : {"ToHome", "Nudge", "HookPulse"}) EXPECT_FALSE(Named(call)->ActiveSelf()) << call;
+    }
 }
 
 // Only the current level listens, and it (and the basket) lets go of both events when its
