@@ -129,7 +129,8 @@ Keys: F11 full screen, F12 saves a screenshot into the data folder; Escape quits
 title screen and puts back an item picked up by key (the stage select has a back button).
 Without a mouse: Tab, Shift+Tab and the arrows move a ring over what can be tapped, Enter or
 Space taps it (an item is picked up, Enter again drops it where the ring is, Escape puts it
-back), Page Up and Page Down turn the screens of a wide room.
+back), Page Up and Page Down turn the screens of a wide room. A game controller plays the
+same: the D-pad or stick moves the ring, A taps, B goes back, the shoulders turn the screens.
 )";
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
+#include "platform/Animation.h"
 #include "app/KeyboardPlay.h"
 #include "platform/Files.h"
 #include "platform/Ui.h"
@@ -215,6 +216,45 @@ TEST_F(GameTest, ScreenshotsGoOnlyToRegularFilesOrNewNames) {
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(root / "data/screenshot-002.png")));
     ASSERT_TRUE(ReadFile((root / "outside/victim").string(), FileCap::Image, bytes, error));
     EXPECT_EQ(bytes, "theirs");
+}
+
+// A game controller plugged in while the game runs (SDL's virtual one, headless): its D-pad
+// walks the focus ring as the arrows do and A taps as Enter does.
+TEST_F(GameTest, AGameControllerPlaysAsTheKeysDo) {
+    Write("assets/scenes/Title.json", R"({"objects": [{"name": "MainCanvas", "rect": {"stretch": true},
+        "components": [{"type": "Canvas"}], "children": [
+        {"name": "Tap", "rect": {"size": [400, 400]}, "components": [{"type": "Image"},
+            {"type": "Animator", "states": {"Tapped": {"duration": 0.1, "tracks": []}}},
+            {"type": "Button", "onClick": [{"target": "MainCanvas/Tap", "call": "Animator.Play", "arg": "Tapped"}]}]}]}]})");
+    Game game(Options(540, 960));
+    game.Step(1.0 / 60);
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    ASSERT_TRUE(stick) << SDL_GetError();
+    game.Step(1.0 / 60);  // plugged in: the game opens it
+    auto press = [&](SDL_GameControllerButton b) {
+        SDL_JoystickSetVirtualButton(stick, b, 1);
+        SDL_JoystickUpdate();
+        game.Step(1.0 / 60);
+        SDL_JoystickSetVirtualButton(stick, b, 0);
+        SDL_JoystickUpdate();
+        for (int i = 0; i < 4; ++i) game.Step(1.0 / 60);
+    };
+    press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    GameObject* tap = nullptr;
+    game.GameEngine().ForEachObject([&](GameObject& o) { if (o.Name() == "Tap") tap = &o; });
+    ASSERT_TRUE(tap);
+    EXPECT_EQ(game.Keys().Focused(), tap);
+    press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(tap->Get<Animator>()->PlayCount("Tapped"), 1);
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(index);
 }
 
 }  // namespace
