@@ -28,6 +28,9 @@ TEST_F(Level1Test, EachTappableThingAnswersWithItsOwnMoveAndSound) {
         {"Lamp", "Lamp", "Flick", ""},
         {"Picture", "Picture", "Swing", ""},
         {"Plant", "Plant", "PlantMove", ""},
+        {"Window", "Window", "Sway", ""},
+        {"Armchair", "Armchair", "Plop", ""},
+        {"Books", "Books", "Tip", ""},
         {"ToyDog", "ToyDog", "", "game over"},
     };
     for (auto& r : rows) {
@@ -56,6 +59,41 @@ TEST_F(Level1Test, TheMovedPlantShiversInPlace) {
     EXPECT_EQ(Outcome(), "");
     Tap(*Named("Dog"));
     EXPECT_EQ(Outcome(), "win");
+}
+
+// A drag on the plant answers too: released off it, the leaves shiver where the plant stands;
+// released on it, it is the plant's tap and the plant slides aside, shiver or not.
+TEST_F(Level1Test, ADragOnThePlantShiversItAndOnlyATapMovesIt) {
+    struct Row {
+        const char* what;
+        bool asideFirst;
+        Vec2 by;  // from the plant's centre, in pixels
+        const char* state;
+        bool moved;
+    } rows[] = {
+        {"off the plant", false, {0, -700}, "Shiver", false},
+        {"released on the plant", false, {60, 0}, "PlantMove", true},
+        {"off the plant once aside", true, {-400, 0}, "Shiver", false},
+    };
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        Boot();
+        GameObject* plant = Named("Plant");
+        if (r.asideFirst) {
+            Tap("Plant");
+            Seconds(0.7);
+        }
+        const Vec2 before = plant->AnchoredPosition();
+        const int sounds = Plays("Plant");
+        const Vec2 from = At(*plant);
+        Drag(from, {from.x + r.by.x, from.y + r.by.y});
+        EXPECT_EQ(Playing("Plant"), r.state);
+        EXPECT_EQ(Plays("Plant"), sounds + 1);
+        Seconds(0.7);
+        EXPECT_EQ(plant->AnchoredPosition().x != before.x, r.moved);
+        EXPECT_EQ(Named("Push")->ActiveSelf(), !r.moved && !r.asideFirst);
+        EXPECT_EQ(Outcome(), "");
+    }
 }
 
 }  // namespace
