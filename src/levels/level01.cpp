@@ -2,6 +2,7 @@
 #include "levels/registry.h"
 #include "flow/SoundCue.h"
 #include "platform/Animation.h"
+#include "platform/Engine.h"
 
 namespace qm {
 
@@ -12,23 +13,28 @@ public:
     static void Describe(Describer<Level1>& d) { DescribeShell(d, {.dogOnClick = true, .gameOverOnClick = true}); }
 };
 
-// A drag that starts on the plant and ends off it is no tap, so nothing else answers it: the
-// leaves shiver instead. Sits on the element the press lands on, so the press and the drag
-// stay with the same object and a drag released on the plant still counts as its tap; that
-// tap has just set the plant moving, so the shiver stays out of its way.
-class Level1PlantDrag : public Component, public IBeginDrag, public IDrag, public IEndDrag {
+// A press on the plant that is let go off it is no tap (a drag, a slip), so nothing else answers
+// it: the leaves shiver instead. It listens only for the release, so the press and a drag stay
+// as they were: a release on the plant is still the plant's tap, and the keys still tap it.
+class Level1PlantDrag : public Component, public IPointerUp {
 public:
     Ref<GameObject> Plant;
 
     static void Describe(Describer<Level1PlantDrag>& d) { d.Field("Plant", &Level1PlantDrag::Plant); }
-    void OnBeginDrag(PointerEventData&) override {}
-    void OnDrag(PointerEventData&) override {}
-    void OnEndDrag(PointerEventData&) override {
-        if (!Plant.Get()) return;
-        auto* animator = Plant->Get<Animator>();
-        if (!animator || (animator->Playing() && animator->Current() == "PlantMove")) return;
-        animator->Play("Shiver");
+    void OnPointerUp(PointerEventData& eventData) override {
+        if (!Plant.Get() || ReleasedOnOwner(eventData.position)) return;
+        if (auto* animator = Plant->Get<Animator>()) animator->Play("Shiver");
         PlayCue(Plant.Get());
+    }
+
+private:
+    // The tap goes to the first element under the finger that takes clicks, as the press did.
+    bool ReleasedOnOwner(Vec2 screen) const {
+        auto hits = Host().RaycastAll(screen);
+        for (GameObject* o = hits.empty() ? nullptr : hits.front(); o; o = o->Parent())
+            for (auto& c : o->Components())
+                if (dynamic_cast<IPointerClick*>(c.get())) return o == &Owner();
+        return false;
     }
 };
 
