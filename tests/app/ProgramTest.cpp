@@ -30,8 +30,8 @@ struct Result {
     std::string output;  // stdout and stderr
 };
 
-Result RunGame(const std::string& args, const fs::path& cwd) {
-    std::string command = "cd '" + cwd.string() + "' && '" QM_BINARY "' " + args + " 2>&1";
+// A shell command line, its output and its exit status (-1 if it did not exit).
+Result RunShell(const std::string& command) {
     Result r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -40,6 +40,11 @@ Result RunGame(const std::string& args, const fs::path& cwd) {
     int raw = pclose(pipe);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return r;
+}
+
+// The game in cwd, with `env` (NAME=value ...) before it.
+Result RunGame(const std::string& args, const fs::path& cwd, const std::string& env = {}) {
+    return RunShell("cd '" + cwd.string() + "' && " + env + " '" QM_BINARY "' " + args + " 2>&1");
 }
 
 class ProgramTest : public ::testing::Test {
@@ -112,16 +117,10 @@ TEST_F(ProgramTest, AScriptWithoutADataFolderLeavesThePlayersProgressAlone) {
     const std::string progress = R"({"BGSound": 1, "MaxLevel": 7})";
     std::ofstream(dir / "xdg/quillmoor/settings.json") << progress;
     std::ofstream(dir / "clear.play") << "settings clear\nsetting MaxLevel 3\nsetting BGSound 0\nrestart\nexpect setting MaxLevel 3\n";
-    std::string command = "cd '" + dir.string() + "' && XDG_DATA_HOME='" + (dir / "xdg").string() + "' XDG_CACHE_HOME='" +
-                          (dir / "cache").string() + "' TMPDIR='" + (dir / "tmp").string() + "' '" QM_BINARY
-                          "' --headless --script clear.play 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_TRUE(pipe);
-    std::string output;
-    std::array<char, 4096> buffer;
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-    int raw = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << output;
+    Result r = RunGame("--headless --script clear.play", dir,
+                       "XDG_DATA_HOME='" + (dir / "xdg").string() + "' XDG_CACHE_HOME='" + (dir / "cache").string() +
+                           "' TMPDIR='" + (dir / "tmp").string() + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
     std::ifstream in(dir / "xdg/quillmoor/settings.json");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), progress);
     EXPECT_TRUE(fs::is_empty(dir / "tmp")) << "the script's own folder is left behind";
@@ -133,17 +132,9 @@ TEST_F(ProgramTest, WithoutTheSvgLibraryOnlyAColdStartStops) {
     fs::create_directories(dir / "lib");
     std::ofstream(dir / "lib/librsvg-2.so.2") << "not a library";
     auto run = [&](bool brokenLibrary, const char* cache) {
-        std::string command = "cd '" + dir.string() + "' && XDG_CACHE_HOME='" + (dir / cache).string() + "' " +
-                              (brokenLibrary ? "LD_LIBRARY_PATH='" + (dir / "lib").string() + "' " : std::string()) +
-                              "'" QM_BINARY "' --headless --size 270x480 --data-dir data 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        Result r;
-        if (!pipe) return r;
-        std::array<char, 4096> buffer;
-        while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) r.output.append(buffer.data(), n);
-        int raw = pclose(pipe);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return r;
+        return RunGame("--headless --size 270x480 --data-dir data", dir,
+                       "XDG_CACHE_HOME='" + (dir / cache).string() + "'" +
+                           (brokenLibrary ? " LD_LIBRARY_PATH='" + (dir / "lib").string() + "'" : std::string()));
     };
     Result cold = run(true, "cold");
     EXPECT_EQ(cold.status, 1) << cold.output;
@@ -161,17 +152,10 @@ TEST_F(ProgramTest, ARecordingThatCannotBeWrittenFailsTheRun) {
     std::string lines = "setting MaxLevel 2\nscene Level2\n";
     for (int i = 0; i < 200; ++i) lines += "tap 100 " + std::to_string(300 + i) + "\n";
     std::ofstream(dir / "long.play") << lines;
-    std::string command = "trap '' XFSZ; ulimit -f 4; cd '" + dir.string() + "' && '" QM_BINARY
-                          "' --headless --data-dir data --script long.play --record out.play 2>&1";
-    FILE* pipe = popen(("sh -c \"" + command + "\"").c_str(), "r");
-    ASSERT_TRUE(pipe);
-    std::string output;
-    std::array<char, 4096> buffer;
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-    int raw = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(raw)) << output;
-    EXPECT_NE(WEXITSTATUS(raw), 0) << output;
-    EXPECT_NE(output.find("--record out.play: cannot write the recording"), std::string::npos) << output;
+    Result r = RunShell("trap '' XFSZ; ulimit -f 4; cd '" + dir.string() + "' && '" QM_BINARY
+                        "' --headless --data-dir data --script long.play --record out.play 2>&1");
+    EXPECT_GT(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("--record out.play: cannot write the recording"), std::string::npos) << r.output;
 }
 
 TEST(CommandLineTest, ReadsEveryOptionAndRefusesBadValues) {
