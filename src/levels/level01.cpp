@@ -1,8 +1,8 @@
 #include "flow/LevelShell.h"
 #include "levels/registry.h"
-#include "flow/SoundCue.h"
 #include "platform/Animation.h"
 #include "platform/Engine.h"
+#include "platform/Ui.h"
 
 namespace qm {
 
@@ -13,18 +13,16 @@ public:
     static void Describe(Describer<Level1>& d) { DescribeShell(d, {.dogOnClick = true, .gameOverOnClick = true}); }
 };
 
-// A press on the plant that is let go off it is no tap (a drag, a slip), so nothing else answers
-// it: the leaves shiver instead. It listens only for the release, so the press and a drag stay
-// as they were: a release on the plant is still the plant's tap, and the keys still tap it.
+// Players push furniture: a press on the plant let go off it (a drag, a push, a slip) answers as
+// a tap there would, through the same button, so a push slides the plant aside and, once it is
+// aside, makes it shiver. It listens only for the release, so a release on the plant is still
+// the button's own tap (not twice) and the keys still tap it.
 class Level1PlantDrag : public Component, public IPointerUp {
 public:
-    Ref<GameObject> Plant;
-
-    static void Describe(Describer<Level1PlantDrag>& d) { d.Field("Plant", &Level1PlantDrag::Plant); }
+    static void Describe(Describer<Level1PlantDrag>&) {}
     void OnPointerUp(PointerEventData& eventData) override {
-        if (!Plant.Get() || ReleasedOnOwner(eventData.position)) return;
-        if (auto* animator = Plant->Get<Animator>()) animator->Play("Shiver");
-        PlayCue(Plant.Get());
+        if (ReleasedOnOwner(eventData.position)) return;
+        if (auto* button = Owner().Get<Button>()) button->Invoke();
     }
 
 private:

@@ -61,9 +61,9 @@ TEST_F(Level1Test, TheMovedPlantShiversInPlace) {
     EXPECT_EQ(Outcome(), "win");
 }
 
-// A drag on the plant answers too: released off it, the leaves shiver where the plant stands;
-// released on it, it is the plant's tap and the plant slides aside, shiver or not.
-TEST_F(Level1Test, ADragOnThePlantShiversItAndOnlyATapMovesIt) {
+// A push on the plant answers as a tap does, wherever the finger lets go: the plant slides
+// aside, and once it is aside it shivers; a release on it is its own tap, heard once.
+TEST_F(Level1Test, APushOnThePlantMovesItAsATapDoes) {
     struct Row {
         const char* what;
         bool asideFirst;
@@ -71,7 +71,8 @@ TEST_F(Level1Test, ADragOnThePlantShiversItAndOnlyATapMovesIt) {
         const char* state;
         bool moved;
     } rows[] = {
-        {"off the plant", false, {0, -700}, "Shiver", false},
+        {"pushed off the plant", false, {0, -700}, "PlantMove", true},
+        {"pushed sideways", false, {400, 0}, "PlantMove", true},
         {"released on the plant", false, {60, 0}, "PlantMove", true},
         {"off the plant once aside", true, {-400, 0}, "Shiver", false},
     };
