@@ -466,7 +466,7 @@ bool KeyboardPlay::Swipe(int direction) {
 bool KeyboardPlay::StripMoving() const {
     GameObject* strip = Swiper();
     if (!strip) return false;
-    return strip->AnchoredPosition().x != strip->Get<PageSwiper>()->page * -PageSwiper::kPageWidth;
+    return !strip->Get<PageSwiper>()->AtRest();
 }
 
 // --- the ring ---

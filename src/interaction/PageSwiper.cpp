@@ -94,6 +94,16 @@ void PageSwiper::OnEndDrag(PointerEventData& eventData) {
     ShowIndicators();
 }
 
+int PageSwiper::PageInView() const {
+    return static_cast<int>(std::lround(-Owner().AnchoredPosition().x / kPageWidth));
+}
+
+bool PageSwiper::OnAPage() const {
+    return std::fabs(Owner().AnchoredPosition().x + PageInView() * kPageWidth) < 0.5f;
+}
+
+bool PageSwiper::AtRest() const { return Owner().AnchoredPosition().x == page * -kPageWidth; }
+
 void PageSwiper::ShowIndicators() {
     if (maxPage == 1) {
         Page1of2->SetActive(false);

@@ -33,6 +33,13 @@ public:
     void OnDrag(PointerEventData& eventData) override;
     void OnEndDrag(PointerEventData& eventData) override;
 
+    // The page nearest to where the strip stands now, mid-swipe or settling included.
+    int PageInView() const;
+    // The strip stands on a page, not between two (a finger may still hold it there).
+    bool OnAPage() const;
+    // The strip stands exactly on `page`: no settle still to come.
+    bool AtRest() const;
+
 private:
     GameObject* PlaceIndicator(const char* resourcePath, GameObject& mainCanvas, bool shown);
     void ShowIndicators();

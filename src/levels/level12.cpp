@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "flow/LevelShell.h"
 #include "flow/SoundCue.h"
 #include "platform/Animation.h"
@@ -96,7 +94,7 @@ private:
 // only reads what the room shows; the dog itself is the controller's to bring.
 class Level12Bark : public Component {
 public:
-    Ref<GameObject> Strip;  // which screen is in view, from where the strip stands
+    Ref<PageSwiper> Strip;  // the room's strip: which screen is in view, and whether it is at rest
     Ref<GameObject> Pool2, DoorOpen, Dog;
     Ref<GameObject> ToPool;      // at the screen's right edge, pointing on to the pool
     Ref<GameObject> FromKennel;  // by the shut kennel
@@ -142,12 +140,10 @@ public:
 private:
     int Wanted() const {
         if (!Pool2->ActiveInScene() || Dog->ActiveInScene()) return None;
-        float x = Strip->AnchoredPosition().x;
-        long screen = std::lround(-x / PageSwiper::kPageWidth);
-        if (screen < 2) return CallToPool;
+        if (Strip->PageInView() < 2) return CallToPool;
         if (!DoorOpen->ActiveInScene()) return CallFromKennel;
         // Only once the strip is at rest: arriving here brings the dog by itself.
-        return std::fabs(x + 2 * PageSwiper::kPageWidth) < 0.5f ? CallNudge : None;
+        return Strip->OnAPage() ? CallNudge : None;
     }
 
     void Woof() {

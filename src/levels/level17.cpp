@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "flow/LevelShell.h"
 #include "flow/SoundCue.h"
 #include "interaction/DragDrop.h"
@@ -76,7 +74,7 @@ private:
 // settles. It only reads what the room shows; the dog itself is the controller's to bring.
 class Level17Bark : public Component {
 public:
-    Ref<GameObject> Strip;  // which screen is in view, from where the strip stands
+    Ref<PageSwiper> Strip;  // the room's strip: which screen is in view, and whether it is at rest
     Ref<GameObject> Ball, Meat, Door, Dog;
     Ref<GameObject> ToDoor;    // at the screen's right edge, pointing on to the kitchen
     Ref<GameObject> AtDoor;    // by the shut garden door
@@ -129,15 +127,14 @@ public:
 private:
     int Wanted() const {
         if (Dog->ActiveInScene()) return None;
-        float x = Strip->AnchoredPosition().x;
-        long screen = std::lround(-x / PageSwiper::kPageWidth);
+        int screen = Strip->PageInView();
         // The door opened too early: the dog looks in and wishes for what is still missing.
         if (!Ball->ActiveInScene() || !Meat->ActiveInScene())
             return Door->ActiveInScene() && screen == 2 ? CallWants : None;
         if (!Door->ActiveInScene()) return screen == 2 ? CallAtDoor : CallToDoor;
         if (screen != 0) return CallToHome;
         // Only once the strip is at rest: arriving here brings the dog by itself.
-        return std::fabs(x) < 0.5f ? CallNudge : None;
+        return Strip->OnAPage() ? CallNudge : None;
     }
 
     void Woof() {

@@ -1,6 +1,5 @@
 #include "flow/LevelShell.h"
 #include <algorithm>
-#include <cmath>
 
 #include "interaction/DragDrop.h"
 #include "interaction/HeldCall.h"
@@ -212,7 +211,7 @@ private:
 // by the hook pulses instead. It only reads what the room shows; the dog is the controller's.
 class Level20Bark : public Component {
 public:
-    Ref<GameObject> Strip;  // which screen is in view, from where the strip stands
+    Ref<PageSwiper> Strip;  // the room's strip: which screen is in view, and whether it is at rest
     Ref<GameObject> Leash, Door, Dog;  // the leash on its hook, the open door, the dog on the rug
     Ref<GameObject> ToHome;     // bubble, arrow back and the first dot's glow
     Ref<GameObject> Nudge;      // a hand moving the first screen a little
@@ -258,11 +257,9 @@ private:
     int Wanted() const {
         if (Dog->ActiveInScene() || !Door->ActiveInScene()) return None;
         if (!Leash->ActiveInScene()) return CallHook;
-        float x = Strip->AnchoredPosition().x;
-        long screen = std::lround(-x / PageSwiper::kPageWidth);
-        if (screen != 0) return CallToHome;
+        if (Strip->PageInView() != 0) return CallToHome;
         // Only once the strip is at rest: arriving here brings the dog by itself.
-        return std::fabs(x) < 0.5f ? CallNudge : None;
+        return Strip->OnAPage() ? CallNudge : None;
     }
 
     HeldCall call;

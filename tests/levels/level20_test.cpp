@@ -141,7 +141,9 @@ TEST_F(Level20Test, EveryPressOnThePhotoLeavesTheFrameMoreCrookedAndTheKeyFurthe
         crackScale = crack->rect.localScale.x;
         tilt = picture->rect.localRotation;
         at = now;
-        if (press == 1) EXPECT_EQ(engine->Find("Glint")->Get<Animator>()->Current(), "Still");
+        if (press == 1) {
+            EXPECT_EQ(engine->Find("Glint")->Get<Animator>()->Current(), "Still");
+        }
     }
     Tap(*Object("GameObjectPhoto"));
     EXPECT_TRUE(Flag("flag"));
