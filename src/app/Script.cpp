@@ -4,8 +4,8 @@
 #include <cctype>
 #include <regex>
 
-#include "platform/Engine.h"
-#include "platform/Ui.h"
+#include "engine/Engine.h"
+#include "engine/Ui.h"
 
 namespace qm {
 

@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "interaction/PageSwiper.h"
-#include "platform/Loader.h"
-#include "platform/Ui.h"
+#include "engine/Loader.h"
+#include "engine/Ui.h"
 #include "support/GameTypes.h"
 
 namespace qm::test {
