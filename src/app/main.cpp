@@ -12,6 +12,7 @@
 #include "app/Paths.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/BrowserLoop.h"
+#include "platform/web/PageProbe.h"
 #endif
 
 using namespace qm;
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
         // In a tab the browser calls each frame, and the game outlives main.
         if (line.script.empty()) {
             Game* game = new Game(line.game);
+            ProbeGame(game);
             RunInBrowser([game](double dt) {
                 game->Step(dt);
                 return !game->Quit();

@@ -96,7 +96,12 @@ const SvgLibrary* Svg() {
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string dir, std::string cacheDir)
+#ifdef __EMSCRIPTEN__
+    // The browser's data already holds every raster: a kept copy would only fill its memory.
+    : artDir(std::move(dir)), store(renderer, kBudget), disk(((void)cacheDir, std::string())) {}
+#else
     : artDir(std::move(dir)), store(renderer, kBudget), disk(std::move(cacheDir)) {}
+#endif
 
 SpriteCache::~SpriteCache() {
     store.Clear();

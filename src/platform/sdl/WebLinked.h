@@ -1,4 +1,4 @@
-// SDL2_mixer linked into the browser build (see WebLinked.cpp).
+// SDL2_mixer linked into the browser build (WebLinked.cpp).
 #pragma once
 
 namespace qm {

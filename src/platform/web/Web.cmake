@@ -40,11 +40,13 @@ set_target_properties(quillmoor PROPERTIES SUFFIX ".js")
 # SDL's audio needs these library calls kept; a response file keeps their '$' away from make.
 file(WRITE ${CMAKE_BINARY_DIR}/web-link.rsp "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$autoResumeAudioContext,$dynCall]\n")
 target_link_options(quillmoor PRIVATE @${CMAKE_BINARY_DIR}/web-link.rsp)
+# FS_DEBUG keeps the file system's tracking hooks, by which the page mirrors progress into
+# localStorage as it is written.
 target_link_options(quillmoor PRIVATE
   -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1
-  -sMODULARIZE=0 -sEXIT_RUNTIME=0 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
-  "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"callMain\"]" -sINVOKE_RUN=0
-  "-sEXPORTED_FUNCTIONS=[\"_main\"]" -sENVIRONMENT=web)
+  -sMODULARIZE=0 -sEXIT_RUNTIME=0 -sFS_DEBUG=1 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
+  "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"callMain\",\"ccall\"]" -sINVOKE_RUN=0
+  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_qm_where\",\"_qm_scene\"]" -sENVIRONMENT=web)
 # The game's data (scenes, templates, art as PNG rasters, sound) and the fonts, at the paths the
 # game looks for them, in one package the page fetches beside the .wasm.
 if(QM_WEB_DATA)
