@@ -113,7 +113,9 @@
     loading.hidden = true;
   }
 
-  const args = ['--data-dir', dataDir];
+  // WebGL is the browser's to place on the GPU or in software: the game's own look for a render
+  // device (it has none here) would otherwise draw in software, at CSS pixels.
+  const args = ['--data-dir', dataDir, '--renderer', 'accelerated'];
   window.Module = {
     canvas,
     arguments: [],

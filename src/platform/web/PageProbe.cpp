@@ -40,7 +40,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qm_where(const char* ref, int output
         char text[256];
         std::snprintf(text, sizeof text, "{\"x\":%.2f,\"y\":%.2f,\"w\":%.2f,\"h\":%.2f,\"active\":%s,\"scene\":\"",
                       v.x + rect.x, v.y + rect.y, rect.w, rect.h, r.object->ActiveInScene() ? "true" : "false");
-        answer = std::string(text) + engine.ActiveSceneName() + "\"}";
+        answer = std::string(text) + engine.ActiveSceneName() + "\",\"viewport\":[" + std::to_string(engine.ViewportWidth()) +
+                 "," + std::to_string(engine.ViewportHeight()) + "]}";
     } catch (const std::exception& e) {
         answer = std::string("{\"error\":\"") + e.what() + "\"}";
     }
