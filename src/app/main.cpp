@@ -5,6 +5,7 @@
 
 #include <malloc.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include "app/CommandLine.h"
 #include "app/Driver.h"
@@ -77,6 +78,10 @@ int main(int argc, char** argv) {
 #ifndef __EMSCRIPTEN__
     mallopt(M_MMAP_THRESHOLD, 256 << 10);
     mallopt(M_TRIM_THRESHOLD, 1 << 20);
+#else
+    // Emscripten starts with a umask of 0777, which would make every file the game writes
+    // unreadable, its progress included.
+    umask(022);
 #endif
     CommandLine line;
     std::string error;
