@@ -8,7 +8,6 @@
   const message = document.getElementById('message');
   const params = new URLSearchParams(location.search);
   const scriptName = params.get('script');
-  const started = performance.now();
   const storagePrefix = 'quillmoor:';
   const dataDir = '/data';
 
@@ -105,11 +104,12 @@
   }
 
   const output = [];
-  window.quillmoor = { output, started, firstFrame: null, script: null, quit: false };
+  window.quillmoor = { output, firstFrame: null, script: null, quit: false };
 
   function firstFrameShown() {
     if (window.quillmoor.firstFrame !== null) return;
-    window.quillmoor.firstFrame = performance.now() - started;
+    // From the start of the navigation, as the browser counts it.
+    window.quillmoor.firstFrame = performance.now();
     loading.hidden = true;
   }
 
