@@ -10,16 +10,20 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/build-web/data}
 jobs=${WEB_JOBS:-4}
 mkdir -p "$out/assets" "$out/fonts/quicksand"
+changed=$out/.changed
+rm -f "$changed"
+[ -f "$out/stamp" ] || touch "$changed"
 # Everything of assets/ but the SVGs and the art notes.
 (cd "$root/assets" && find . -type f ! -name '*.svg' ! -name '*.md') | while read -r f; do
   mkdir -p "$out/assets/$(dirname "$f")"
-  [ "$out/assets/$f" -nt "$root/assets/$f" ] || cp "$root/assets/$f" "$out/assets/$f"
+  [ "$out/assets/$f" -nt "$root/assets/$f" ] || { cp "$root/assets/$f" "$out/assets/$f"; touch "$changed"; }
 done
 # A raster is made again when its SVG is newer.
 (cd "$root/assets" && find art -name '*.svg') | while read -r f; do
   [ "$out/assets/$f.png" -nt "$root/assets/$f" ] || echo "$f"
 done > "$out/.todo"
 if [ -s "$out/.todo" ]; then
+  touch "$changed"
   echo "web-data: rasterising $(wc -l < "$out/.todo") SVGs"
   # shellcheck disable=SC2016
   xargs -P "$jobs" -I{} sh -c 'mkdir -p "$(dirname "$2/{}")" && rsvg-convert --zoom 1 -o "$2/{}.png.tmp" "$1/{}" &&
@@ -30,10 +34,16 @@ fi
 rm -f "$out/.todo"
 # SVGs gone from the source take their rasters with them.
 (cd "$out/assets" && find art -name '*.svg.png') | while read -r f; do
-  [ -f "$root/assets/${f%.png}" ] || rm -f "$out/assets/$f"
+  [ -f "$root/assets/${f%.png}" ] || { rm -f "$out/assets/$f"; touch "$changed"; }
+done
+# Data files gone from the source go too.
+(cd "$out/assets" && find . -type f ! -name '*.svg.png') | while read -r f; do
+  [ -f "$root/assets/$f" ] || { rm -f "$out/assets/$f"; touch "$changed"; }
 done
 for f in Quicksand-Medium.ttf Quicksand-Bold.ttf; do
-  cp -u "/usr/share/fonts/truetype/quicksand/$f" "$out/fonts/quicksand/"
+  [ "$out/fonts/quicksand/$f" -nt "/usr/share/fonts/truetype/quicksand/$f" ] ||
+    { cp "/usr/share/fonts/truetype/quicksand/$f" "$out/fonts/quicksand/"; touch "$changed"; }
 done
-cp -u /usr/share/doc/fonts-quicksand/copyright "$out/fonts/quicksand/LICENSE"
-touch "$out/stamp"
+cp /usr/share/doc/fonts-quicksand/copyright "$out/fonts/quicksand/LICENSE"
+# The game's link depends on the stamp: it is touched only when the data changed.
+if [ -f "$changed" ]; then touch "$out/stamp"; rm -f "$changed"; fi

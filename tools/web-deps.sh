@@ -40,7 +40,7 @@ if [ -n "$missing" ]; then
     $sudo tee "$list" >/dev/null
   trap '$sudo rm -f "$list"; $sudo apt-get update -qq || true' EXIT
   $sudo apt-get update -qq
-  (cd "$src" && apt-get source --download-only $missing)
+  (cd "$src" && apt-get -q source --download-only $missing >/dev/null)
   $sudo rm -f "$list"
   trap - EXIT
   $sudo apt-get update -qq || true

@@ -78,7 +78,10 @@ describe('touch play on a phone', () => {
       assert.ok(layout.sw <= layout.ih, 'the page scrolls');
       await sleep(1200);
       await shoot(page, 'title');
+      // Browsers hold sound back until a gesture: by the first touch the music is playing.
+      // (Headless chromium lets it start earlier, so only the state after the touch is checked.)
       await tap(page, 'bound:Main.ButtonStart');
+      await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000 });
       await waitScene(page, 'Menu');
       await shoot(page, 'stage-select');
       await tap(page, 'StageSelect.Level[0]');
