@@ -6,8 +6,8 @@
 # gzip, drags at 60 Hz. Figures only: nothing here passes or fails.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-desk=${1:-$root/build}
-dist=${2:-$root/build-web/dist}
+desk=$(cd "${1:-$root/build}" && pwd)
+dist=$(cd "${2:-$root/build-web/dist}" && pwd)
 [ -x "$desk/quillmoor" ] || { echo "bench-web: no desktop build in $desk (make build)" >&2; exit 1; }
 [ -f "$dist/index.html" ] || { echo "bench-web: no web build in $dist (make web)" >&2; exit 1; }
 tests=$root/web/tests
