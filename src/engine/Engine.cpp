@@ -186,6 +186,12 @@ void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
     for (GameObject* r : Roots()) Walk(*r, fn);
 }
 
+GameObject* Engine::FindFirst(const std::function<bool(const GameObject&)>& accept) const {
+    for (GameObject* root : Roots())
+        if (GameObject* hit = root->FindDescendant(accept)) return hit;
+    return nullptr;
+}
+
 const Template* Engine::LoadTemplate(const std::string& resourcePath) {
     auto it = templates.find(resourcePath);
     if (it != templates.end()) return it->second.get();

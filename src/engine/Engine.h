@@ -105,6 +105,8 @@ public:
     }
     // Calls fn for every object in tree order (pre-order), roots excluded.
     void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+    // The first object in that order that accept takes, or nullptr.
+    GameObject* FindFirst(const std::function<bool(const GameObject&)>& accept) const;
 
     // Routines
     // The routine has already run up to its first wait when it is handed over. It then resumes

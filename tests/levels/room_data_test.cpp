@@ -129,7 +129,7 @@ private:
     };
 
     void Report(const GameObject& o, const std::string& problem) {
-        std::string line = file + ": " + PathOf(o) + ": " + problem;
+        std::string line = file + ": " + o.Path() + ": " + problem;
         if (std::find(found.begin(), found.end(), line) == found.end()) found.push_back(line);
     }
 
