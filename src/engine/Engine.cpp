@@ -234,10 +234,14 @@ GameObject* Engine::Instantiate(const Template& t, GameObject* parent) {
 }
 
 GameObject* Engine::InstantiateUnder(const Template& t, GameObject& parent, Vec3 localPosition, Vec3 localScale) {
+    GameObject* clone = InstantiateScaled(t, parent, localScale);
+    if (clone) clone->SetLocalPosition(localPosition);
+    return clone;
+}
+
+GameObject* Engine::InstantiateScaled(const Template& t, GameObject& parent, Vec3 localScale) {
     GameObject* clone = Instantiate(t, &parent);
-    if (!clone) return nullptr;
-    clone->SetLocalScale(localScale);
-    clone->SetLocalPosition(localPosition);
+    if (clone) clone->SetLocalScale(localScale);
     return clone;
 }
 

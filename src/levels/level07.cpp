@@ -79,11 +79,8 @@ public:
         if (!canvas) return;
         const Template* t = LoadTemplate("Prefabs/Win");
         if (!t) return;
-        GameObject* panel = Instantiate(*t);
+        GameObject* panel = InstantiateUnder(*t, *canvas, {0, 0, 0});
         if (!panel) return;
-        panel->SetParent(canvas);
-        panel->SetLocalScale({1, 1, 1});
-        panel->SetLocalPosition({0, 0, 0});
         panel->SetActive(true);
     }
 

@@ -127,15 +127,11 @@ private:
     // A game-over panel of its own, cloned over everything; the shell's stays hidden.
     Routine Coroutine5() {
         co_await Wait::seconds(1);
-        Ref<GameObject> canvas = Find("MainCanvas");
-        GameObject& parent = *canvas;
+        GameObject& canvas = Require(Find("MainCanvas"));
         const Template* panelTemplate = LoadTemplate("Prefabs/GameOver");
         if (!panelTemplate) co_return;
-        GameObject* panel = Instantiate(*panelTemplate);
+        GameObject* panel = InstantiateUnder(*panelTemplate, canvas, {0, 0, 0});
         if (!panel) co_return;
-        panel->SetParent(&parent);
-        panel->SetLocalScale({1, 1, 1});
-        panel->SetLocalPosition({0, 0, 0});
         panel->SetActive(true);
     }
 };

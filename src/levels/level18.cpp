@@ -2,6 +2,7 @@
 
 #include "flow/LevelShell.h"
 #include "flow/SoundCue.h"
+#include "interaction/CanvasDrag.h"
 #include "interaction/Dragable.h"
 #include "levels/registry.h"
 #include "engine/Animation.h"
@@ -45,7 +46,7 @@ public:
     }
 
     void Awake() override {
-        canvas = Ref<GameObject>(Find("MainCanvas"))->Get<Canvas>();
+        canvas = RequireMainCanvas(Host());
         rectTransform = &Owner();
     }
 
@@ -68,7 +69,7 @@ public:
     void OnDrag(PointerEventData& eventData) override {
         if (!flag) return;
         Vec2 position = rectTransform->AnchoredPosition();
-        position.x += eventData.delta.x / canvas->ScaleFactor();
+        position.x += CanvasDelta(canvas, eventData).x;
         if (position.x < -170) position.x = -170;
         if (position.x > 170) position.x = 170;
         rectTransform->SetAnchoredPosition(position);

@@ -62,14 +62,14 @@ public:
             PhotoDrop();
             return;
         }
-        if (count >= 5) Ref<Animator>(GameObjectPhoto->Get<Animator>())->Play("Photo", -1, 0);
+        if (count >= 5) Require(GameObjectPhoto->Get<Animator>()).Play("Photo", -1, 0);
     }
 
     // Once, and not before the photo has been pressed a few times, wherever it is called from.
     void PhotoDrop() {
         if (flag || count < 3) return;
         flag = true;
-        Ref<Animator>(GameObjectPhoto->Get<Animator>())->PlayIfNotPlaying("PhotoDrop");
+        Require(GameObjectPhoto->Get<Animator>()).PlayIfNotPlaying("PhotoDrop");
     }
 
     // The scene decides whether the tapped thing leaves the room.
