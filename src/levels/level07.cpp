@@ -23,8 +23,7 @@ public:
     }
 
     // Only the current level's rules listen to drops.
-    void OnEnable() override { DragDrop::TriggerItemDrop.Subscribe(this, &Level7::TriggerItemDrop); }
-    void OnDisable() override { DragDrop::TriggerItemDrop.Unsubscribe(this, &Level7::TriggerItemDrop); }
+    Level7() { ListenWhileEnabled(DragDrop::TriggerItemDrop, &Level7::TriggerItemDrop); }
 
     // The crate stays full, so a wasted block can always be replaced.
     void BlockOnClick() { PickUp(*this, "Block", MainCanvas, Inventory); }

@@ -37,8 +37,7 @@ public:
     }
 
     // Only the current level's rules listen to drops.
-    void OnEnable() override { DragDrop::TriggerItemDrop.Subscribe(this, &Level8::TriggerItemDrop); }
-    void OnDisable() override { DragDrop::TriggerItemDrop.Unsubscribe(this, &Level8::TriggerItemDrop); }
+    Level8() { ListenWhileEnabled(DragDrop::TriggerItemDrop, &Level8::TriggerItemDrop); }
 
     // The pail being filled stays where it is.
     void PailOnClick() {

@@ -44,8 +44,7 @@ public:
     }
 
     // Only the current level's rules listen to drops.
-    void OnEnable() override { DragDrop::TriggerItemDrop.Subscribe(this, &Level10::TriggerItemDrop); }
-    void OnDisable() override { DragDrop::TriggerItemDrop.Unsubscribe(this, &Level10::TriggerItemDrop); }
+    Level10() { ListenWhileEnabled(DragDrop::TriggerItemDrop, &Level10::TriggerItemDrop); }
 
     // Each handler's item is fixed; the scene's text argument is not used. Things stay in the
     // room, so each can be taken again.

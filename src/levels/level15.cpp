@@ -70,8 +70,7 @@ public:
     }
 
     // Only the current level's rules listen to drops.
-    void OnEnable() override { DragDrop::TriggerItemDrop.Subscribe(this, &Level15::TriggerItemDrop); }
-    void OnDisable() override { DragDrop::TriggerItemDrop.Unsubscribe(this, &Level15::TriggerItemDrop); }
+    Level15() { ListenWhileEnabled(DragDrop::TriggerItemDrop, &Level15::TriggerItemDrop); }
 
     // The kettle under the tap stays put while it fills.
     void Screen3KettleWithoutWaterOnClick() {
