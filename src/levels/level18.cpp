@@ -58,11 +58,9 @@ public:
         if (!sofaColliders || !dogs) return;
         for (auto& part : sofaColliders->Children()) {
             if (!part->ActiveInScene()) continue;
-            Ref<BoxCollider2D> box = part->Get<BoxCollider2D>();
-            for (auto& dog : dogs->Children()) {
-                Ref<CapsuleCollider2D> capsule = dog->Get<CapsuleCollider2D>();
-                if (Host().Physics().Touching(*box, *capsule)) flag = false;
-            }
+            BoxCollider2D* box = part->Get<BoxCollider2D>();
+            for (auto& dog : dogs->Children())
+                if (Host().Physics().Touching(Require(box), Require(dog->Get<CapsuleCollider2D>()))) flag = false;
         }
     }
 
