@@ -1,6 +1,4 @@
 #pragma once
-#include <iterator>
-
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 
@@ -21,6 +19,7 @@ public:
 
     RunProgressBar(Ref<GameObject> bar, Ref<GameObject> fill) : bar(std::move(bar)), fill(std::move(fill)) {}
 
+    struct End {};
     class Step {
     public:
         WaitAwaiter operator*() const { return Wait::seconds(kStepSeconds); }
@@ -29,7 +28,7 @@ public:
             else run->bar->SetActive(false);
             return *this;
         }
-        bool operator==(std::default_sentinel_t) const { return i >= kSteps; }
+        bool operator==(End) const { return i >= kSteps; }
 
     private:
         friend class RunProgressBar;
@@ -43,7 +42,7 @@ public:
         Fill(0);
         return Step(*this);
     }
-    std::default_sentinel_t end() const { return {}; }
+    End end() const { return {}; }
 
 private:
     void Fill(int i) {
