@@ -121,7 +121,7 @@ std::string Trim(const std::string& s) {
     return s.substr(from, s.find_last_not_of(" \t\r\n") - from + 1);
 }
 
-std::string Describe(const GameObject& o) { return "'" + PathOf(o) + "'"; }
+std::string Describe(const GameObject& o) { return "'" + o.Path() + "'"; }
 
 std::string WhyInactive(const GameObject& o) {
     if (o.Destroying()) return "it is being destroyed";

@@ -137,7 +137,7 @@ TEST_F(ResolveTest, EveryFormFindsItsObject) {
             continue;
         }
         ASSERT_NE(r.object, nullptr) << c.ref << ": " << r.why;
-        EXPECT_EQ(PathOf(*r.object), c.path) << c.ref;
+        EXPECT_EQ(r.object->Path(), c.path) << c.ref;
         EXPECT_EQ(r.object->ActiveInScene(), c.active) << c.ref;
     }
 }
