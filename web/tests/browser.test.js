@@ -192,6 +192,71 @@ describe('touch play on a phone', () => {
     }
   });
 
+  // The share button: the browser's share sheet with the PNG where there is one, a download
+  // where not; nothing is ever sent by the page itself.
+  for (const withSheet of [true, false]) {
+    test(withSheet ? 'share hands the picture to the share sheet' : 'share without a share sheet downloads the picture', async () => {
+      const context = await browser.createBrowserContext();
+      const page = await openPhone(context);
+      try {
+        await page.evaluateOnNewDocument((sheet) => {
+          window.qmShared = [];
+          if (sheet) {
+            navigator.canShare = (data) => !!(data && data.files);
+            navigator.share = async (data) => {
+              const f = data.files[0];
+              window.qmShared.push({ how: 'sheet', name: f.name, type: f.type, size: f.size });
+            };
+          } else {
+            delete Navigator.prototype.canShare;
+            delete Navigator.prototype.share;
+            HTMLAnchorElement.prototype.click = function () {
+              window.qmShared.push({ how: 'download', name: this.download, type: 'image/png', size: this.href.startsWith('blob:') ? 1 : 0 });
+            };
+          }
+        }, withSheet);
+        await start(page, server.url);
+        await tap(page, 'bound:Main.ButtonStart');
+        await waitScene(page, 'Menu');
+        await tap(page, 'StageSelect.Level[0]');
+        await waitScene(page, 'Level1');
+        await tap(page, 'bound:Menu.OpenMenu');
+        await until(page, 'bound:Menu.ButtonShareClick');
+        await tap(page, 'bound:Menu.ButtonShareClick');
+        await until(page, 'name:Open');
+        await shoot(page, 'share-sheet');
+        await tap(page, 'name:Open');
+        await page.waitForFunction(() => window.qmShared.length > 0, { timeout: 5000 });
+        const [shared] = await page.evaluate(() => window.qmShared);
+        assert.equal(shared.how, withSheet ? 'sheet' : 'download');
+        assert.equal(shared.name, 'quillmoor.png');
+        assert.equal(shared.type, 'image/png');
+        assert.ok(shared.size > 0);
+        assert.deepEqual(page.errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
+  const missing = [
+    ['WebAssembly', () => { delete window.WebAssembly; }],
+    ['WebGL', () => { HTMLCanvasElement.prototype.getContext = () => null; }],
+  ];
+  for (const [what, remove] of missing) {
+    test(`a browser without ${what} is told so`, async () => {
+      const page = await openPhone(browser);
+      try {
+        await page.evaluateOnNewDocument(remove);
+        await page.goto(server.url);
+        const text = await page.evaluate(() => document.getElementById('message').hidden ? '' : document.getElementById('message').textContent);
+        assert.match(text, new RegExp(`needs ${what}`));
+      } finally {
+        await page.close();
+      }
+    });
+  }
+
   test('the back key on the title quits, and the page offers to start again', async () => {
     const context = await browser.createBrowserContext();
     const page = await openPhone(context, server.url);
