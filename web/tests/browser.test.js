@@ -1,6 +1,7 @@
 // The web build in a real browser: headless chromium at a phone's size, played by touch.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { dist, drag, launch, openPhone, playByTouch, scene, serve, sleep, start, tap, waitScene, where } from './harness.js';
@@ -256,6 +257,58 @@ describe('touch play on a phone', () => {
       }
     });
   }
+
+  test('a new version is taken whole, when the game has quit', async () => {
+    // Two builds that differ in one file (and so in the worker's version).
+    const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'quillmoor-versions-'));
+    const [a, b] = [path.join(tmp, 'a'), path.join(tmp, 'b')];
+    fs.cpSync(dist, a, { recursive: true });
+    fs.cpSync(dist, b, { recursive: true });
+    fs.appendFileSync(path.join(b, 'page.js'), '\n// version b\n');
+    fs.writeFileSync(path.join(b, 'sw.js'), fs.readFileSync(path.join(b, 'sw.js'), 'utf8').replace(/const version = '[^']*'/, "const version = 'b'"));
+    let root = a;
+    const own = await serve(() => root);
+    const context = await browser.createBrowserContext();
+    const page = await openPhone(context, own.url);
+    const pageVersion = () => page.evaluate(async () => ((await (await fetch('page.js')).text()).includes('version b') ? 'b' : 'a'));
+    try {
+      await page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 30000 }).catch(async () => {
+        await page.reload();
+        await page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 30000 });
+      });
+      root = b;
+      await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      await page.waitForFunction(async () => !!(await navigator.serviceWorker.getRegistration()).waiting, { timeout: 30000, polling: 200 });
+      // A reload while the new version waits still gets every file of the old one.
+      await page.reload();
+      await page.waitForFunction('window.quillmoor && window.quillmoor.firstFrame !== null', { timeout: 60000 });
+      assert.equal(await pageVersion(), 'a');
+      // Quit, then start again: the new version takes over, whole.
+      await page.keyboard.press('Escape');
+      await page.waitForFunction(() => window.quillmoor.quit, { timeout: 5000 });
+      await Promise.all([page.waitForNavigation({ timeout: 30000 }), tap(page, { x: 195, y: 422 })]);
+      await page.waitForFunction('window.quillmoor && window.quillmoor.firstFrame !== null', { timeout: 60000 });
+      assert.equal(await pageVersion(), 'b');
+      assert.deepEqual(await page.evaluate(async () => (await caches.keys()).sort()), ['quillmoor-b']);
+    } finally {
+      await context.close();
+      await own.stop();
+      fs.rmSync(tmp, { recursive: true, force: true });
+    }
+  });
+
+  test('keyboard play: Tab puts the ring on Play, Enter taps it', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openPhone(context, server.url);
+    try {
+      await sleep(1200);
+      await page.keyboard.press('Tab');
+      await page.keyboard.press('Enter');
+      await waitScene(page, 'Menu');
+    } finally {
+      await context.close();
+    }
+  });
 
   test('the back key on the title quits, and the page offers to start again', async () => {
     const context = await browser.createBrowserContext();

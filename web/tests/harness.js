@@ -14,10 +14,12 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
   '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.data': 'application/octet-stream', '.play': 'text/plain',
   '.txt': 'text/plain' };
 
-// Serves dist on a free loopback port; stop() closes it and every open connection at once.
-export function serve(root = dist, port = 0) {
+// Serves dist (or what root() names at each request) on a free loopback port; stop() closes it
+// and every open connection at once.
+export function serve(rootOf = dist, port = 0) {
   const sockets = new Set();
   const server = http.createServer((req, res) => {
+    const root = typeof rootOf === 'function' ? rootOf() : rootOf;
     const url = new URL(req.url, 'http://127.0.0.1');
     let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
     if (!file.startsWith(root)) { res.writeHead(403).end(); return; }
