@@ -1,5 +1,6 @@
 #!/bin/sh
-# The web build's toolchain and libraries: Debian's emscripten and chromium, and SDL2, SDL2_ttf,
+# The web build's toolchain and libraries: Debian's emscripten and chromium (and the tools that
+# make the web data: librsvg's rsvg-convert, pngquant, the Quicksand font), and SDL2, SDL2_ttf,
 # SDL2_mixer, zlib, libpng, FreeType and Box2D built from Debian's source packages into a
 # prefix that later builds reuse. Nothing comes from anywhere but Debian's archive.
 #   web-deps.sh [OUT]    OUT defaults to build-web; the prefix is OUT/prefix
@@ -15,7 +16,7 @@ stamp=$prefix/.built-v1
 export NODE_PATH=/usr/share/nodejs
 
 need=""
-for p in emscripten chromium nlohmann-json3-dev dpkg-dev librsvg2-bin fonts-quicksand fonts-dejavu-core; do
+for p in emscripten chromium nlohmann-json3-dev dpkg-dev librsvg2-bin pngquant fonts-quicksand; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need="$need $p"
 done
 if [ -n "$need" ]; then
