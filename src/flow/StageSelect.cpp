@@ -47,8 +47,8 @@ LevelGrid::Layout LevelGrid::Fit(int levels, int columns, int rows) {
     columns = std::max(1, columns);
     rows = std::max(1, rows);
     auto rowsFor = [&](int c) { return (std::max(levels, 0) + c - 1) / c; };
-    if (levels <= columns * rows) return {columns, rowsFor(columns), 1};
-    // More columns make a button narrower but the column taller; the best is where the two meet.
+    if (levels <= static_cast<long long>(columns) * rows) return {columns, rowsFor(columns), 1};
+    // More columns leave fewer rows but narrower cells; the largest button is where the two meet.
     Layout best{columns, rowsFor(columns), static_cast<float>(rows) / rowsFor(columns)};
     for (int c = columns + 1; static_cast<float>(columns) / c > best.scale; ++c) {
         float scale = std::min(static_cast<float>(columns) / c, static_cast<float>(rows) / rowsFor(c));
