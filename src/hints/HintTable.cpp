@@ -1,5 +1,7 @@
 #include "hints/HintTable.h"
 
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Files.h"
@@ -7,6 +9,25 @@
 #include "engine/Log.h"
 
 namespace qm {
+
+namespace {
+// A room written twice would keep only its last line without a word; the parser keeps no count.
+std::vector<std::string> TwiceNamed(const std::string& text) {
+    std::set<std::string> seen;
+    std::vector<std::string> twice;
+    int depth = 0;
+    auto watch = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if (event == Event::object_start || event == Event::array_start) ++depth;
+        else if (event == Event::object_end || event == Event::array_end) --depth;
+        else if (event == Event::key && depth == 1 && !seen.insert(parsed.get<std::string>()).second)
+            twice.push_back(parsed.get<std::string>());
+        return true;
+    };
+    (void)nlohmann::json::parse(text, watch, false);
+    return twice;
+}
+}  // namespace
 
 HintTable HintTable::Read(const std::string& assetsDir, Log& log) {
     const std::string path = assetsDir + "/hints.json";
@@ -33,6 +54,8 @@ HintTable HintTable::Parse(const std::string& text, const std::string& file, std
         errors.push_back(file + ": must be an object of rooms by scene name; no room offers a hint");
         return table;
     }
+    for (const std::string& scene : TwiceNamed(text))
+        errors.push_back(file + ": " + scene + ": named twice; the last line is used");
     for (auto& [scene, entry] : j.items()) {
         const std::string where = file + ": " + scene + ": ";
         if (!entry.is_object() || !entry.contains("text") || !entry["text"].is_string()) {

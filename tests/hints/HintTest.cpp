@@ -222,6 +222,8 @@ TEST(HintTable, BadDataIsReportedAndTheRestKept) {
         {R"({"A": {"text": 7}})", {}, "A: needs a \"text\" string"},
         {R"({"A": {"text": "a", "secondAdSlot": "yes"}})", {"A:1"}, "A: \"secondAdSlot\" is true or false"},
         {R"({"A": {"text": "a", "secondSlot": true}})", {"A:1"}, "A: unknown key \"secondSlot\""},
+        {R"({"A": {"text": "a"}, "B": {"text": "b"}, "A": {"text": "c"}})", {"A:1", "B:1"}, "A: named twice"},
+        {R"({"A": {"text": "a", "x": {"A": 1}}})", {"A:1"}, "A: unknown key \"x\""},  // a nested name is no room
         {R"(["A"])", {}, "hints.json: must be an object of rooms"},
         {R"({"A": {"text": "a"},})", {}, "hints.json"},
         {"", {}, "hints.json"},
