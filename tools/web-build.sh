@@ -12,7 +12,7 @@ export NODE_PATH=/usr/share/nodejs
 prefix=$out/prefix
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
 if [ ! -f "$out/game/CMakeCache.txt" ]; then
-  emcmake cmake -S "$root" -B "$out/game" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-O2 -DBUILD_TESTING=OFF \
+  emcmake cmake -S "$root" -B "$out/game" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DQM_WEB_PREFIX="$prefix" -DQM_WEB_DATA="$out/data" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" >"$out/game-configure.log" 2>&1 ||
     { tail -30 "$out/game-configure.log"; exit 1; }
