@@ -28,9 +28,9 @@
 #include "app/Driver.h"
 #include "app/Game.h"
 #include "app/Paths.h"
-#include "platform/Engine.h"
-#include "platform/Screen.h"
-#include "platform/Ui.h"
+#include "engine/Engine.h"
+#include "engine/Screen.h"
+#include "engine/Ui.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/Texts.h"
 

@@ -10,10 +10,11 @@
 #include <string>
 
 #include "app/Registries.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
 #include "FuzzFolder.h"
-#include "platform/Registry.h"
+#include "engine/Registry.h"
+#include "services/Services.h"
 
 namespace fs = std::filesystem;
 
@@ -60,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     config.firstScene = "Fuzz";
     config.seed = 1;
     qm::Engine engine(config, Types());
+    qm::InstallServices(engine);
     engine.Logger().sink = [](qm::LogLevel, const std::string&) {};
     engine.Boot();
     for (int i = 0; i < 4; ++i) {

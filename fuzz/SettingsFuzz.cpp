@@ -8,8 +8,8 @@
 #include <string>
 
 #include "FuzzFolder.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
+#include "engine/Log.h"
+#include "services/Settings.h"
 
 namespace {
 std::string Folder() { return FuzzFolder("settings").string(); }

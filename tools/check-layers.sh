@@ -1,30 +1,34 @@
 #!/bin/sh
 # Fails when a source folder includes a header against the dependency arrow
-# (levels -> interaction, flow, hints -> platform; platform/sdl -> platform; app -> all),
+#   levels -> interaction, flow, hints -> services -> engine;  platform/sdl -> engine;  app -> all
 # which a header-only use would slip past the linker; and when a media header is included
-# outside platform/sdl.
+# outside platform/sdl. Both include forms count: "engine/Ui.h" and <engine/Ui.h>.
 set -eu
 src=${1:-$(dirname "$0")/../src}
 status=0
 allowed() {
   case $1 in
-    platform) echo "platform" ;;
-    platform/sdl) echo "platform platform/sdl" ;;
-    flow | interaction | hints) echo "platform $1" ;;
-    levels) echo "platform flow interaction hints levels" ;;
-    *) echo "*" ;;
+    engine) echo "engine" ;;
+    services) echo "engine services" ;;
+    platform/sdl) echo "engine platform/sdl" ;;
+    flow | interaction | hints) echo "engine services $1" ;;
+    levels) echo "engine services flow interaction hints levels" ;;
   esac
 }
-for dir in platform platform/sdl flow interaction hints levels; do
+ours="engine services platform flow interaction hints levels app"
+for dir in engine services platform/sdl flow interaction hints levels; do
   ok=$(allowed "$dir")
   for file in "$src/$dir"/*.h "$src/$dir"/*.cpp; do
     [ -e "$file" ] || continue
-    sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file" | while read -r header; do
+    sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]\([^">]*\)[">].*/\1/p' "$file" | while read -r header; do
       case $header in
         ../*) target=back ;;
         platform/sdl/*) target=platform/sdl ;;
-        */*) target=${header%%/*} ;;
-        *) continue ;;  # beside the file itself
+        */*)
+          target=${header%%/*}
+          # A library's own header (<nlohmann/json.hpp>, <SDL2/SDL.h>) is not one of ours.
+          case " $ours " in *" $target "*) ;; *) continue ;; esac ;;
+        *) continue ;;  # beside the file itself, or a system header
       esac
       found=no
       for a in $ok; do [ "$a" = "$target" ] && found=yes; done

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Settings.h"
+#include "engine/Log.h"
+#include "services/Settings.h"
 #ifdef QM_RASTER_TRIALS  // an engine-only build has no raster cache
 #include "platform/sdl/RasterCache.h"
 #endif

@@ -3,7 +3,7 @@
 #include <sys/types.h>
 #include <vector>
 
-#include "platform/ShareSheet.h"
+#include "services/ShareSheet.h"
 
 namespace qm {
 

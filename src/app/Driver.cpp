@@ -66,12 +66,13 @@
 #include "app/KeyboardPlay.h"
 #include "app/Script.h"
 #include "platform/sdl/Window.h"
-#include "platform/Ads.h"
-#include "platform/Animation.h"
-#include "platform/Audio.h"
-#include "platform/Files.h"
-#include "platform/ShareSheet.h"
-#include "platform/Ui.h"
+#include "services/Ads.h"
+#include "engine/Animation.h"
+#include "engine/Audio.h"
+#include "engine/Files.h"
+#include "services/ShareSheet.h"
+#include "engine/Ui.h"
+#include "services/Settings.h"
 
 namespace qm {
 namespace {
@@ -120,7 +121,7 @@ std::string Trim(const std::string& s) {
     return s.substr(from, s.find_last_not_of(" \t\r\n") - from + 1);
 }
 
-std::string Describe(const GameObject& o) { return "'" + PathOf(o) + "'"; }
+std::string Describe(const GameObject& o) { return "'" + o.Path() + "'"; }
 
 std::string WhyInactive(const GameObject& o) {
     if (o.Destroying()) return "it is being destroyed";
@@ -528,7 +529,7 @@ void Session::Restart(const Words& a) {
 
 void Session::Setting(const Words& a) {
     Arity(a, 2, 2);
-    Settings& s = Eng().Prefs();
+    Settings& s = Eng().Service<Settings>();
     if (a[1].text == "absent") s.Delete(a[0].text);
     else {
         long long v = Integer(a[1]);
@@ -680,7 +681,7 @@ void Session::PadCommand(const Words& a) {
 void Session::SettingsCommand(const Words& a) {
     Arity(a, 1, 1);
     if (a[0].text != "clear") Usage();
-    Settings& s = Eng().Prefs();
+    Settings& s = Eng().Service<Settings>();
     std::vector<std::string> keys;
     for (auto& [key, value] : s.Values()) keys.push_back(key);
     for (const std::string& key : keys) s.Delete(key);
@@ -718,11 +719,11 @@ void Session::Input(const Words& a) {
 void Session::AdsCommand(const Words& a) {
     Arity(a, 2, 2);
     if (a[0].text == "fill") {
-        Eng().Ads().SetFill(OnOff(a[1]));
+        Eng().Service<AdService>().SetFill(OnOff(a[1]));
     } else if (a[0].text == "latency") {
         double s = Number(a[1]);
         if (s < 0) throw StopError("the ad latency cannot be negative");
-        Eng().Ads().SetLatency(s);
+        Eng().Service<AdService>().SetLatency(s);
     } else {
         Usage();
     }
@@ -732,7 +733,7 @@ void Session::AdCommand(const Words& a) {
     Arity(a, 1, 1);
     bool watch = a[0].text == "watch";
     if (!watch && a[0].text != "close") Usage();
-    AdService& ads = Eng().Ads();
+    AdService& ads = Eng().Service<AdService>();
     if (!ads.Showing()) throw ScriptError("no ad is showing");
     if (watch) ads.WatchToEnd();
     else ads.CloseEarly();
@@ -741,7 +742,7 @@ void Session::AdCommand(const Words& a) {
 
 void Session::ShareCommand(const Words& a) {
     Arity(a, 1, 1);
-    ShareSheet& sheet = Eng().Share();
+    ShareSheet& sheet = Eng().Service<ShareSheet>();
     if (!sheet.Open()) throw ScriptError("the share sheet is not open");
     if (a[0].text == "cancel") {
         sheet.Cancel();
@@ -837,7 +838,7 @@ Verdict Session::ExpectSetting(const Words& a) {
     // What storage holds, not what the running game has in memory.
     Log scratch;
     scratch.echoLevel = LogLevel::Error;
-    Settings stored(Eng().Prefs().Path(), scratch, false);
+    Settings stored(Eng().Service<Settings>().Path(), scratch, false);
     std::string seen = stored.Has(a[0].text) ? "the stored value is " + std::to_string(stored.GetInt(a[0].text, 0))
                                              : "it is not stored";
     if (wantAbsent) return stored.Has(a[0].text) ? Fail(seen) : Pass();

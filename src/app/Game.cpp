@@ -13,10 +13,12 @@
 
 #include "app/KeyboardPlay.h"
 #include "app/Recorder.h"
-#include "platform/Ui.h"
+#include "engine/Ui.h"
 #include "app/Registries.h"
-#include "platform/Files.h"
-#include "platform/ShareSheet.h"
+#include "engine/Files.h"
+#include "services/Services.h"
+#include "services/Settings.h"
+#include "services/ShareSheet.h"
 #include "platform/sdl/Capture.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/Png.h"
@@ -106,8 +108,9 @@ void Game::Launch() {
     config.cacheDir = options.cacheDir;
     config.seed = options.seed ? *options.seed : ClockSeed();
     engine = std::make_unique<Engine>(config, registry);
+    InstallServices(*engine);
     keyboard = std::make_unique<KeyboardPlay>(*engine);
-    if (recorder) recorder->Arm(config.firstScene, true, engine->Prefs().Values());
+    if (recorder) recorder->Arm(config.firstScene, true, engine->Service<Settings>().Values());
     Log& log = engine->Logger();
     for (const std::string& dir : {options.dataDir, options.cacheDir}) {
         std::string error;
@@ -121,9 +124,9 @@ void Game::Launch() {
     audio->SetLog(&log);
     engine->SetAudio(audio.get());
     engine->SetDisplay(capture.get());
-    engine->Share().desktop = &desktop;
+    engine->Service<ShareSheet>().desktop = &desktop;
     // Headless there is no desktop clipboard: the copied path stays in the game's own.
-    engine->Share().clipboard = [this](const std::string& text) {
+    engine->Service<ShareSheet>().clipboard = [this](const std::string& text) {
         if (window->Headless()) {
             headlessClipboard = text;
             return true;

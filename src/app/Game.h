@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/DesktopShare.h"
-#include "platform/Engine.h"
-#include "platform/Registry.h"
+#include "engine/Engine.h"
+#include "engine/Registry.h"
 
 namespace qm {
 

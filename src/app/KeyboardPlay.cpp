@@ -7,8 +7,8 @@
 #include "interaction/DragDrop.h"
 #include "interaction/PageSwiper.h"
 #include "interaction/PressWidgets.h"
-#include "platform/Engine.h"
-#include "platform/Ui.h"
+#include "engine/Engine.h"
+#include "engine/Ui.h"
 
 namespace qm {
 

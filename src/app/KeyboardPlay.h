@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/EventSystem.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "engine/EventSystem.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
 
 namespace qm {
 

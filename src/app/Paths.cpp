@@ -1,6 +1,6 @@
 #include "app/Paths.h"
 
-#include "platform/Files.h"
+#include "engine/Files.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -10,7 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
+#include "services/Settings.h"
 
 namespace qm {
 
@@ -161,7 +162,7 @@ void Recorder::Closing(Engine& e) {
     Write("expect scene " + e.ActiveSceneName());
     Log scratch;
     scratch.echoLevel = LogLevel::Error;
-    Settings stored(e.Prefs().Path(), scratch, false);
+    Settings stored(e.Service<Settings>().Path(), scratch, false);
     for (auto& [key, value] : stored.Values()) Write("expect setting " + key + " " + std::to_string(value));
     for (auto& [key, value] : startSettings)
         if (!stored.Has(key)) Write("expect setting " + key + " absent");

@@ -2,7 +2,7 @@
 #include <map>
 #include <string>
 
-#include "platform/EventSystem.h"
+#include "engine/EventSystem.h"
 
 namespace qm {
 

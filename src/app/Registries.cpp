@@ -4,13 +4,15 @@
 #include "hints/registry.h"
 #include "interaction/registry.h"
 #include "levels/registry.h"
-#include "platform/PlatformRegistry.h"
-#include "platform/Registry.h"
+#include "engine/registry.h"
+#include "services/registry.h"
+#include "engine/Registry.h"
 
 namespace qm {
 
 void RegisterAll(Registry& r) {
-    RegisterPlatform(r);
+    RegisterEngine(r);
+    RegisterServices(r);
     RegisterFlow(r);
     RegisterInteraction(r);
     RegisterHints(r);

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <regex>
 
-#include "platform/Engine.h"
-#include "platform/Ui.h"
+#include "engine/Engine.h"
+#include "engine/Ui.h"
 
 namespace qm {
 
@@ -126,13 +126,6 @@ ObjectRef ParseRef(const std::string& text) {
 
 namespace {
 
-// The first object in tree order (every root, pre-order) that pred accepts.
-GameObject* FirstInTree(const Engine& engine, const std::function<bool(const GameObject&)>& pred) {
-    for (GameObject* root : engine.Roots())
-        if (GameObject* hit = root->FindDescendant(pred)) return hit;
-    return nullptr;
-}
-
 const TypeInfo& KnownType(const Engine& engine, const std::string& name) {
     const TypeInfo* t = engine.Types().Find(name);
     if (!t) throw ScriptError("no component class named '" + name + "' is registered");
@@ -151,7 +144,7 @@ Resolved ResolveField(const Engine& engine, const ObjectRef& r) {
     if (!field) throw ScriptError(r.className + " has no registered field '" + r.member + "'");
     const Component* owner = nullptr;
     if (!field->isStatic) {
-        GameObject* o = FirstInTree(engine, [&](const GameObject& x) { return x.GetByTypeName(r.className) != nullptr; });
+        GameObject* o = engine.FindFirst([&](const GameObject& x) { return x.GetByTypeName(r.className) != nullptr; });
         if (!o) return {nullptr, "there is no " + r.className + " component"};
         owner = o->GetByTypeName(r.className);
     }
@@ -204,7 +197,7 @@ Resolved Resolve(const Engine& engine, const ObjectRef& r) {
             const TypeInfo& type = KnownType(engine, r.className);
             // A handler the class does not have is bound nowhere: "expect missing" can say so.
             if (!type.Handler(r.member)) return {nullptr, r.className + " has no handler '" + r.member + "'"};
-            GameObject* o = FirstInTree(engine, [&](const GameObject& x) {
+            GameObject* o = engine.FindFirst([&](const GameObject& x) {
                 return x.ActiveInScene() && CallsHandler(x, type, r.member);
             });
             if (!o) return {nullptr, "no active button calls " + r.className + "." + r.member};
@@ -212,13 +205,13 @@ Resolved Resolve(const Engine& engine, const ObjectRef& r) {
         }
         case ObjectRef::Form::Comp: {
             KnownType(engine, r.className);
-            GameObject* o = FirstInTree(engine, [&](const GameObject& x) { return x.GetByTypeName(r.className) != nullptr; });
+            GameObject* o = engine.FindFirst([&](const GameObject& x) { return x.GetByTypeName(r.className) != nullptr; });
             if (!o) return {nullptr, "there is no " + r.className + " component"};
             return {o, {}};
         }
         case ObjectRef::Form::Name: {
-            GameObject* o = FirstInTree(engine, [&](const GameObject& x) { return x.Name() == r.name && x.ActiveInScene(); });
-            if (!o) o = FirstInTree(engine, [&](const GameObject& x) { return x.Name() == r.name; });
+            GameObject* o = engine.FindFirst([&](const GameObject& x) { return x.Name() == r.name && x.ActiveInScene(); });
+            if (!o) o = engine.FindFirst([&](const GameObject& x) { return x.Name() == r.name; });
             if (!o) return {nullptr, "there is no object named '" + r.name + "'"};
             return {o, {}};
         }
@@ -226,12 +219,6 @@ Resolved Resolve(const Engine& engine, const ObjectRef& r) {
             return ResolvePath(engine, r);
     }
     return {};
-}
-
-std::string PathOf(const GameObject& object) {
-    std::string path = object.Name();
-    for (const GameObject* p = object.Parent(); p && p->Parent(); p = p->Parent()) path = p->Name() + "/" + path;
-    return path;
 }
 
 }  // namespace qm

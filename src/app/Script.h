@@ -53,7 +53,5 @@ struct Resolved {
 // objects, or an index out of range. Every root is searched, in tree order.
 Resolved Resolve(const Engine& engine, const ObjectRef& ref);
 
-// "MainCanvas/Room/Dog": an object's names from the top of its root, for messages.
-std::string PathOf(const GameObject& object);
 
 }  // namespace qm

@@ -1,7 +1,7 @@
 #include "flow/BGSound.h"
 
-#include "platform/Audio.h"
-#include "platform/Settings.h"
+#include "engine/Audio.h"
+#include "services/Settings.h"
 
 namespace qm {
 
@@ -15,7 +15,7 @@ void BGSound::Awake() {
     }
     instance = this;
     if (auto* source = Owner().Get<AudioSource>()) {
-        if (Prefs().GetInt(kBGSoundKey, 1) == 1) source->Play();
+        if (Service<Settings>().GetInt(kBGSoundKey, 1) == 1) source->Play();
         else source->Pause();
     }
     DontDestroyOnLoad(&Owner());

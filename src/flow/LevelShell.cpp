@@ -1,6 +1,6 @@
 #include "flow/LevelShell.h"
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 namespace qm {
 

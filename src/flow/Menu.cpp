@@ -3,10 +3,11 @@
 #include <filesystem>
 
 #include "flow/BGSound.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/ShareSheet.h"
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "services/ShareSheet.h"
+#include "services/Settings.h"
 
 namespace qm {
 
@@ -28,7 +29,7 @@ void Menu::Describe(Describer<Menu>& d) {
 void Menu::OpenMenu() {
     Black->SetActive(true);
     GameObjectMenu->SetActive(true);
-    ShowSoundButton(Prefs().GetInt(kBGSoundKey, 1) == 1);
+    ShowSoundButton(Service<Settings>().GetInt(kBGSoundKey, 1) == 1);
 }
 
 void Menu::CloseMenu() {
@@ -56,15 +57,15 @@ void Menu::ButtonShareClick() {
 // Without a music object the handler ends at the first step: setting and buttons stay as they are.
 void Menu::ButtonSoundOnClick() {
     MusicSource().Pause();
-    Prefs().SetInt(kBGSoundKey, 0);
-    Prefs().Save();
+    Service<Settings>().SetInt(kBGSoundKey, 0);
+    Service<Settings>().Save();
     ShowSoundButton(false);
 }
 
 void Menu::ButtonSoundOffClick() {
     MusicSource().Play();
-    Prefs().SetInt(kBGSoundKey, 1);
-    Prefs().Save();
+    Service<Settings>().SetInt(kBGSoundKey, 1);
+    Service<Settings>().Save();
     ShowSoundButton(true);
 }
 
@@ -99,7 +100,7 @@ Routine Menu::TakeScreenshotAndShare() {
     request.SetCallback([&log = Logger()](ShareResult result, const std::string& target) {
         log.Info("Share result: " + std::string(ShareResultName(result)) + ", selected app: " + target);
     });
-    Host().Share().Start(std::move(request));
+    Host().Service<ShareSheet>().Start(std::move(request));
 }
 
 // Captures the whole screen at its current size, as 24-bit RGB, into a PNG at path.

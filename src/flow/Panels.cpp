@@ -4,8 +4,9 @@
 #include <string>
 
 #include "flow/StageSelect.h"
-#include "platform/Engine.h"
-#include "platform/Ui.h"
+#include "engine/Engine.h"
+#include "engine/Ui.h"
+#include "services/Settings.h"
 
 namespace qm {
 
@@ -37,18 +38,18 @@ void Win::ButtonNextOnClick() {
         SetMaxLevel(*n + 1);
         LoadScene("Level" + std::to_string(*n + 1));
     } else {
-        if (Prefs().GetInt(kLastLevelSolvedKey, 0) != 1) {
-            Prefs().SetInt(kLastLevelSolvedKey, 1);
-            Prefs().Save();
+        if (Service<Settings>().GetInt(kLastLevelSolvedKey, 0) != 1) {
+            Service<Settings>().SetInt(kLastLevelSolvedKey, 1);
+            Service<Settings>().Save();
         }
         LoadScene("Menu");
     }
 }
 
 void Win::SetMaxLevel(int i) {
-    if (ReadMaxLevel(Prefs()) >= i) return;
-    Prefs().SetInt(kMaxLevelKey, i);
-    Prefs().Save();
+    if (ReadMaxLevel(Service<Settings>()) >= i) return;
+    Service<Settings>().SetInt(kMaxLevelKey, i);
+    Service<Settings>().Save();
 }
 
 void WinMessage::OnEnable() {

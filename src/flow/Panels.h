@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Component.h"
-#include "platform/Registry.h"
+#include "engine/Component.h"
+#include "engine/Registry.h"
 
 namespace qm {
 

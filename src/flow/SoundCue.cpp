@@ -1,9 +1,9 @@
 #include "flow/SoundCue.h"
 
 #include "flow/BGSound.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Settings.h"
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+#include "services/Settings.h"
 
 namespace qm {
 
@@ -13,7 +13,7 @@ void SoundCue::Describe(Describer<SoundCue>& d) {
 }
 
 void SoundCue::Play() {
-    if (Prefs().GetInt(kBGSoundKey, 1) != 1) return;
+    if (Service<Settings>().GetInt(kBGSoundKey, 1) != 1) return;
     ++plays;
     if (auto* device = Host().Audio()) device->PlayEffect(Clip, Volume);
 }

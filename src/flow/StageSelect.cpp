@@ -4,8 +4,9 @@
 #include <string>
 
 #include "flow/Panels.h"
-#include "platform/Engine.h"
-#include "platform/Ui.h"
+#include "engine/Engine.h"
+#include "engine/Ui.h"
+#include "services/Settings.h"
 
 namespace qm {
 
@@ -23,7 +24,7 @@ void StageSelect::Describe(Describer<StageSelect>& d) {
 
 // Tinted once; the screen is left before progress can change.
 void StageSelect::Start() {
-    int maxLevel = ReadMaxLevel(Prefs());
+    int maxLevel = ReadMaxLevel(Service<Settings>());
     for (size_t k = 0; k < Level.size(); ++k) {
         auto* image = Level[k]->Get<Image>();
         if (!image) return;  // the rest keep the tint the scene gave them
@@ -32,15 +33,15 @@ void StageSelect::Start() {
 }
 
 void StageSelect::StartLevel(int i) {
-    if (ReadMaxLevel(Prefs()) >= i) LoadScene("Level" + std::to_string(i));
+    if (ReadMaxLevel(Service<Settings>()) >= i) LoadScene("Level" + std::to_string(i));
 }
 
 void StageMarks::Describe(Describer<StageMarks>& d) { d.Field("Stages", &StageMarks::Stages); }
 
 void StageMarks::Start() {
     if (!Stages) return;
-    int maxLevel = ReadMaxLevel(Prefs());
-    bool lastSolved = Prefs().GetInt(kLastLevelSolvedKey, 0) == 1;
+    int maxLevel = ReadMaxLevel(Service<Settings>());
+    bool lastSolved = Service<Settings>().GetInt(kLastLevelSolvedKey, 0) == 1;
     int last = LastLevel(Host().Types());
     for (size_t k = 0; k < Stages->Level.size(); ++k) {
         GameObject* button = Stages->Level[k].Get();

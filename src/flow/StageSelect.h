@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Registry.h"
+#include "engine/Component.h"
+#include "engine/Registry.h"
 
 namespace qm {
 

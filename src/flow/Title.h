@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Registry.h"
-#include "platform/Ui.h"
+#include "engine/Component.h"
+#include "engine/Registry.h"
+#include "engine/Ui.h"
 
 namespace qm {
 

@@ -7,7 +7,7 @@
 #include "flow/SoundCue.h"
 #include "flow/StageSelect.h"
 #include "flow/Title.h"
-#include "platform/Registry.h"
+#include "engine/Registry.h"
 
 namespace qm {
 

@@ -2,7 +2,8 @@
 
 #include <sstream>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
+#include "services/Ads.h"
 
 namespace qm {
 
@@ -35,7 +36,7 @@ void Admob::Describe(Describer<Admob>& d) {
 }
 
 void Admob::Start() {
-    AdService& ads = Host().Ads();
+    AdService& ads = Host().Service<AdService>();
     ads.Initialize([](const InitializationStatus&) {});
     rewardedAd = ads.CreateRewardedAd(ads.ConfiguredAdUnitId("testRewardedAdUnitId"));
     rewardedAd->OnAdLoaded.Subscribe(AdHandler(this, &Admob::HandleRewardedAdLoaded));

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Ads.h"
-#include "platform/Component.h"
-#include "platform/Registry.h"
+#include "services/Ads.h"
+#include "engine/Component.h"
+#include "engine/Registry.h"
 
 namespace qm {
 

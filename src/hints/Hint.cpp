@@ -3,7 +3,8 @@
 #include <map>
 #include <set>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
+#include "services/Ads.h"
 
 namespace qm {
 
@@ -71,7 +72,7 @@ void Hint::Describe(Describer<Hint>& d) {
 }
 
 void Hint::Start() {
-    Host().Ads().Initialize([](const InitializationStatus&) {});
+    Host().Service<AdService>().Initialize([](const InitializationStatus&) {});
     GameObjectButtonHint1Loading->SetActive(false);
     GameObjectButtonHint1->SetActive(false);
     GameObjectButtonHint2Loading->SetActive(false);
@@ -94,7 +95,7 @@ void Hint::CreateAndLoad(int slot) {
     Slot s = SlotOf(slot);
     s.loading->SetActive(true);
     s.button->SetActive(false);
-    AdService& ads = Host().Ads();
+    AdService& ads = Host().Service<AdService>();
     // Replacing the handle releases the previous ad; its late callbacks never arrive.
     s.ad = ads.CreateRewardedAd(ads.ConfiguredAdUnitId("rewardedAdUnitId"));
     s.ad->OnAdLoaded.Subscribe(AdHandler(this, s.loaded));

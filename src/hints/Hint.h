@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/Ads.h"
-#include "platform/Component.h"
-#include "platform/Registry.h"
-#include "platform/Ui.h"
+#include "services/Ads.h"
+#include "engine/Component.h"
+#include "engine/Registry.h"
+#include "engine/Ui.h"
 
 namespace qm {
 

@@ -2,7 +2,7 @@
 
 #include "hints/Admob.h"
 #include "hints/Hint.h"
-#include "platform/Registry.h"
+#include "engine/Registry.h"
 
 namespace qm {
 

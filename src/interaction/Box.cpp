@@ -1,6 +1,6 @@
 #include "interaction/Box.h"
 
-#include "platform/Log.h"
+#include "engine/Log.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Component.h"
-#include "platform/Registry.h"
+#include "engine/Component.h"
+#include "engine/Registry.h"
 
 namespace qm {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/Ui.h"
+#include "engine/Engine.h"
+#include "engine/Ui.h"
 
 namespace qm {
 

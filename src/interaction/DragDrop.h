@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdio>
 
-#include "platform/Component.h"
-#include "platform/Registry.h"
-#include "platform/Routine.h"
-#include "platform/StaticEvent.h"
+#include "engine/Component.h"
+#include "engine/Registry.h"
+#include "engine/Routine.h"
+#include "engine/StaticEvent.h"
 
 namespace qm {
 

@@ -1,8 +1,8 @@
 #include "interaction/Dragable.h"
 
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/Ui.h"
+#include "engine/Engine.h"
+#include "engine/Physics.h"
+#include "engine/Ui.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
 #include "interaction/GotAnItem.h"
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 namespace qm {
 

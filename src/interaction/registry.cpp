@@ -7,7 +7,7 @@
 #include "interaction/Inventory.h"
 #include "interaction/PageSwiper.h"
 #include "interaction/PressWidgets.h"
-#include "platform/Registry.h"
+#include "engine/Registry.h"
 
 namespace qm {
 

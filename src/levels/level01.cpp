@@ -1,8 +1,8 @@
 #include "flow/LevelShell.h"
 #include "levels/registry.h"
-#include "platform/Animation.h"
-#include "platform/Engine.h"
-#include "platform/Ui.h"
+#include "engine/Animation.h"
+#include "engine/Engine.h"
+#include "engine/Ui.h"
 
 namespace qm {
 

@@ -2,7 +2,7 @@
 #include "interaction/DragDrop.h"
 #include "interaction/PickUp.h"
 #include "levels/registry.h"
-#include "platform/Animation.h"
+#include "engine/Animation.h"
 
 namespace qm {
 

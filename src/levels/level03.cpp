@@ -2,8 +2,8 @@
 
 #include "flow/LevelShell.h"
 #include "levels/registry.h"
-#include "platform/Animation.h"
-#include "platform/Ui.h"
+#include "engine/Animation.h"
+#include "engine/Ui.h"
 
 namespace qm {
 

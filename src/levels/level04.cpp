@@ -5,8 +5,8 @@
 #include "flow/LevelShell.h"
 #include "flow/SoundCue.h"
 #include "levels/registry.h"
-#include "platform/Animation.h"
-#include "platform/Ui.h"
+#include "engine/Animation.h"
+#include "engine/Ui.h"
 
 namespace qm {
 

@@ -3,8 +3,8 @@
 
 #include "flow/LevelShell.h"
 #include "levels/registry.h"
-#include "platform/Log.h"
-#include "platform/Ui.h"
+#include "engine/Log.h"
+#include "engine/Ui.h"
 
 namespace qm {
 

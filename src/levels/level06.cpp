@@ -5,7 +5,7 @@
 #include "flow/SoundCue.h"
 #include "interaction/PickUp.h"
 #include "levels/registry.h"
-#include "platform/Animation.h"
+#include "engine/Animation.h"
 
 namespace qm {
 

@@ -4,7 +4,7 @@
 #include "interaction/DragDrop.h"
 #include "interaction/PickUp.h"
 #include "levels/registry.h"
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
 #include "flow/LevelShell.h"
 #include "levels/registry.h"
-#include "platform/Ui.h"
+#include "engine/Ui.h"
 
 namespace qm {
 

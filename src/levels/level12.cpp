@@ -1,6 +1,6 @@
 #include "flow/LevelShell.h"
 #include "flow/SoundCue.h"
-#include "platform/Animation.h"
+#include "engine/Animation.h"
 #include "interaction/DragDrop.h"
 #include "interaction/PageSwiper.h"
 #include "interaction/PickUp.h"

@@ -1,8 +1,8 @@
 #include "flow/LevelShell.h"
 #include "flow/SoundCue.h"
-#include "platform/Animation.h"
+#include "engine/Animation.h"
 #include "levels/registry.h"
-#include "platform/Random.h"
+#include "engine/Random.h"
 
 namespace qm {
 

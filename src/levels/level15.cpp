@@ -6,8 +6,8 @@
 #include "interaction/DragDrop.h"
 #include "interaction/PickUp.h"
 #include "levels/registry.h"
-#include "platform/Animation.h"
-#include "platform/Ui.h"
+#include "engine/Animation.h"
+#include "engine/Ui.h"
 
 namespace qm {
 

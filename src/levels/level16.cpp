@@ -3,9 +3,9 @@
 
 #include "flow/LevelShell.h"
 #include "flow/SoundCue.h"
-#include "platform/Animation.h"
+#include "engine/Animation.h"
 #include "levels/registry.h"
-#include "platform/Ui.h"
+#include "engine/Ui.h"
 
 namespace qm {
 

@@ -5,7 +5,7 @@
 #include "interaction/PickUp.h"
 #include "interaction/HeldCall.h"
 #include "levels/registry.h"
-#include "platform/Animation.h"
+#include "engine/Animation.h"
 
 namespace qm {
 

@@ -4,10 +4,10 @@
 #include "flow/SoundCue.h"
 #include "interaction/Dragable.h"
 #include "levels/registry.h"
-#include "platform/Animation.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/Ui.h"
+#include "engine/Animation.h"
+#include "engine/Engine.h"
+#include "engine/Physics.h"
+#include "engine/Ui.h"
 
 namespace qm {
 

@@ -7,8 +7,8 @@
 #include "interaction/PickUp.h"
 #include "levels/registry.h"
 #include "flow/SoundCue.h"
-#include "platform/Animation.h"
-#include "platform/Ui.h"
+#include "engine/Animation.h"
+#include "engine/Ui.h"
 
 namespace qm {
 

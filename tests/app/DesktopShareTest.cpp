@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DesktopShare.h"
-#include "platform/Files.h"
+#include "engine/Files.h"
 #include "support/TempFolder.h"
 
 namespace qm {

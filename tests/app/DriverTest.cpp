@@ -10,9 +10,10 @@
 
 #include "app/Driver.h"
 #include "app/Game.h"
-#include "platform/Files.h"
-#include "platform/Ui.h"
+#include "engine/Files.h"
+#include "engine/Ui.h"
 #include "support/TempFolder.h"
+#include "services/Settings.h"
 
 namespace qm::test {
 namespace {
@@ -389,7 +390,7 @@ expect plays name:TapMe Tapped 1
 
 TEST_F(DriverTest, SettingsAreStoredAndRestartReadsThemBack) {
     // In memory only: a stored-value check must not see it.
-    Launch().GameEngine().Prefs().SetInt("Ghost", 1);
+    Launch().GameEngine().Service<Settings>().SetInt("Ghost", 1);
     Play(R"(expect setting Ghost absent
 setting MaxLevel 5
 setting BGSound 0
@@ -404,7 +405,7 @@ expect setting MaxLevel 5
 expect plays name:TapMe Tapped 0
 )");
     EXPECT_EQ(status, 0) << output;
-    EXPECT_EQ(game->GameEngine().Prefs().GetInt("MaxLevel", 0), 5);  // the relaunched game read it
+    EXPECT_EQ(game->GameEngine().Service<Settings>().GetInt("MaxLevel", 0), 5);  // the relaunched game read it
 }
 
 TEST_F(DriverTest, ScreenshotsArePngsOfTheViewport) {

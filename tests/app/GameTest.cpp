@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
-#include "platform/Animation.h"
+#include "engine/Animation.h"
 #include "app/KeyboardPlay.h"
-#include "platform/Files.h"
-#include "platform/Ui.h"
+#include "engine/Files.h"
+#include "engine/Ui.h"
 #include "platform/sdl/Png.h"
 #include "support/TempFolder.h"
 

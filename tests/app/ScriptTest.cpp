@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/Script.h"
-#include "platform/Engine.h"
-#include "platform/PlatformRegistry.h"
-#include "platform/Ui.h"
+#include "engine/Engine.h"
+#include "engine/registry.h"
+#include "services/registry.h"
+#include "engine/Ui.h"
 #include "support/Harness.h"
 
 namespace qm::test {
@@ -90,7 +91,8 @@ class ResolveTest : public HarnessTest {
 protected:
     void SetUp() override {
         WriteScene("Refs", kScene);
-        RegisterPlatform(registry);
+        RegisterEngine(registry);
+        RegisterServices(registry);
         registry.Add<Holder>("Holder");
         registry.Add<Keeper>("Keeper");
         Boot("Refs");
@@ -135,7 +137,7 @@ TEST_F(ResolveTest, EveryFormFindsItsObject) {
             continue;
         }
         ASSERT_NE(r.object, nullptr) << c.ref << ": " << r.why;
-        EXPECT_EQ(PathOf(*r.object), c.path) << c.ref;
+        EXPECT_EQ(r.object->Path(), c.path) << c.ref;
         EXPECT_EQ(r.object->ActiveInScene(), c.active) << c.ref;
     }
 }

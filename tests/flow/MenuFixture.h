@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "flow/registry.h"
-#include "platform/Screen.h"
-#include "platform/PlatformRegistry.h"
+#include "engine/Screen.h"
+#include "engine/registry.h"
+#include "services/registry.h"
 #include "support/Harness.h"
 #include "support/Probes.h"
 
@@ -69,7 +70,8 @@ protected:
         WriteScene("Room", Scene(true));
         WriteScene("Other", Scene(true));
         WriteScene("Silent", Scene(false));
-        RegisterPlatform(registry);
+        RegisterEngine(registry);
+        RegisterServices(registry);
         RegisterFlow(registry);
         registry.Add<TapCounter>("TapCounter");
     }

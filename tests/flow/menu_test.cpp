@@ -4,7 +4,7 @@
 #include "flow/Menu.h"
 #include "flow/SoundCue.h"
 #include "MenuFixture.h"
-#include "platform/Audio.h"
+#include "engine/Audio.h"
 
 namespace qm::test {
 namespace {

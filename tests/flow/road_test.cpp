@@ -14,9 +14,11 @@
 #include "flow/Panels.h"
 #include "flow/StageSelect.h"
 #include "flow/registry.h"
-#include "platform/PlatformRegistry.h"
-#include "platform/Ui.h"
+#include "engine/registry.h"
+#include "services/registry.h"
+#include "engine/Ui.h"
 #include "support/Harness.h"
+#include "services/Settings.h"
 
 namespace qm {
 namespace {
@@ -51,7 +53,8 @@ public:
     TempGame(const Files& files, const std::string& firstScene, const std::function<void(Engine&)>& beforeBoot = {}) {
         for (auto& [path, text] : files)
             if (!text.empty()) Write(path, text);
-        RegisterPlatform(registry);
+        RegisterEngine(registry);
+        RegisterServices(registry);
         RegisterFlow(registry);
         RegisterStandInLevels(registry, std::make_integer_sequence<int, 20>{});
         registry.Add<ProbeLevel>("ProbeLevel");
@@ -85,8 +88,8 @@ TEST_P(NextButton, UnlocksOnDiskThenLoads) {
         files[std::string("scenes/") + name + ".json"] = kPanelScene;
     TempGame game(files, c.scene, [&](Engine& e) {
         if (c.maxLevelBefore) {
-            e.Prefs().SetInt("MaxLevel", *c.maxLevelBefore);
-            e.Prefs().Save();
+            e.Service<Settings>().SetInt("MaxLevel", *c.maxLevelBefore);
+            e.Service<Settings>().Save();
         }
     });
     ASSERT_EQ(game->ActiveSceneName(), c.scene);
@@ -142,7 +145,7 @@ class SetMaxLevel : public testing::TestWithParam<RaiseCase> {};
 TEST_P(SetMaxLevel, OnlyRaisesAndFlushesAtOnce) {
     const RaiseCase& c = GetParam();
     TempGame game({{"scenes/Level1.json", kPanelScene}}, "Level1");
-    if (c.inMemory) game->Prefs().SetInt("MaxLevel", *c.inMemory);
+    if (c.inMemory) game->Service<Settings>().SetInt("MaxLevel", *c.inMemory);
     game.First<Win>()->SetMaxLevel(c.raiseTo);
     EXPECT_EQ(game.Stored("MaxLevel"), c.onDisk);
 }

@@ -5,8 +5,8 @@
 
 #include "flow/Menu.h"
 #include "MenuFixture.h"
-#include "platform/Files.h"
-#include "platform/ShareSheet.h"
+#include "engine/Files.h"
+#include "services/ShareSheet.h"
 
 namespace qm::test {
 namespace {
@@ -43,11 +43,11 @@ protected:
     // The sheet as the game wires it, on the test's desktop.
     Engine& Launch() {
         Engine& e = MenuTest::Launch();
-        e.Share().desktop = &desktop;
+        e.Service<ShareSheet>().desktop = &desktop;
         return e;
     }
     fs::path Shared() const { return dir / "cache" / "shared img.png"; }
-    ShareSheet& Sheet() { return engine->Share(); }
+    ShareSheet& Sheet() { return engine->Service<ShareSheet>(); }
     void ShareFromMenu() {
         Tap("ButtonMenu");
         Tap("ButtonShare");

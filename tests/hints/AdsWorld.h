@@ -8,9 +8,10 @@
 
 #include "hints/Hint.h"
 #include "hints/registry.h"
-#include "platform/Ads.h"
-#include "platform/PlatformRegistry.h"
-#include "platform/Ui.h"
+#include "services/Ads.h"
+#include "engine/registry.h"
+#include "services/registry.h"
+#include "engine/Ui.h"
 #include "support/Harness.h"
 #include "support/Probes.h"
 
@@ -24,7 +25,8 @@ protected:
         std::ifstream in(std::filesystem::path(QM_SOURCE_DIR) / "assets/config.json");
         config = nlohmann::json::parse(in);
         WriteScene("Empty", R"({"objects": []})");
-        RegisterPlatform(registry);
+        RegisterEngine(registry);
+        RegisterServices(registry);
         RegisterHints(registry);
         registry.Add<TapCounter>("TapCounter");
     }
@@ -41,7 +43,7 @@ protected:
         Write("config.json", config.dump());
         return Harness::Boot(firstScene);
     }
-    AdService& Ads() { return engine->Ads(); }
+    AdService& Ads() { return engine->Service<AdService>(); }
     Hint& TheHint() {
         Hint* h = First<Hint>();
         if (!h) throw std::runtime_error("no Hint in the scene");

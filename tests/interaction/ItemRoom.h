@@ -5,8 +5,9 @@
 #include "interaction/DragDrop.h"
 #include "interaction/PickUp.h"
 #include "interaction/registry.h"
-#include "platform/PlatformRegistry.h"
-#include "platform/Ui.h"
+#include "engine/registry.h"
+#include "services/registry.h"
+#include "engine/Ui.h"
 #include "support/Harness.h"
 
 namespace qm::test {
@@ -62,7 +63,8 @@ class ItemTest : public HarnessTest {
 protected:
     ItemTest() : HarnessTest({"Prefabs", "art"}) {}
     void SetUp() override {
-        RegisterPlatform(registry);
+        RegisterEngine(registry);
+        RegisterServices(registry);
         RegisterInteraction(registry);
         registry.Add<DropRecorder>("DropRecorder");
         DropRecorder::journal = &journal;

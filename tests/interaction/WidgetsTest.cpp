@@ -3,7 +3,7 @@
 
 #include "ItemRoom.h"
 #include "interaction/Dragable.h"
-#include "platform/Physics.h"
+#include "engine/Physics.h"
 
 namespace qm::test {
 namespace {

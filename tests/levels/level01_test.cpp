@@ -6,7 +6,7 @@
 
 #include "RoomTest.h"
 #include "flow/SoundCue.h"
-#include "platform/Animation.h"
+#include "engine/Animation.h"
 
 namespace qm::test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "flow/SoundCue.h"
 #include "interaction/DragDrop.h"
-#include "platform/Animation.h"
+#include "engine/Animation.h"
 #include "RoomTest.h"
 
 namespace qm::test {

@@ -10,8 +10,8 @@
 
 #include "RoomTest.h"
 #include "flow/SoundCue.h"
-#include "platform/Animation.h"
-#include "platform/Ui.h"
+#include "engine/Animation.h"
+#include "engine/Ui.h"
 
 namespace qm::test {
 namespace {

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "RoomTest.h"
-#include "platform/Animation.h"
-#include "platform/Ui.h"
+#include "engine/Animation.h"
+#include "engine/Ui.h"
 
 namespace qm::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "RoomTest.h"
 #include "interaction/DragDrop.h"
 #include "flow/SoundCue.h"
-#include "platform/Animation.h"
+#include "engine/Animation.h"
 
 namespace qm::test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "RoomTest.h"
 #include "interaction/DragDrop.h"
-#include "platform/DrawList.h"
+#include "engine/DrawList.h"
 
 namespace qm::test {
 namespace {

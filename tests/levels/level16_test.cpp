@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "RoomTest.h"
-#include "platform/Ui.h"
+#include "engine/Ui.h"
 
 namespace qm::test {
 namespace {

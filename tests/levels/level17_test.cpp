@@ -7,7 +7,7 @@
 
 #include "PagedRoomTest.h"
 #include "flow/SoundCue.h"
-#include "platform/Animation.h"
+#include "engine/Animation.h"
 
 namespace qm::test {
 namespace {

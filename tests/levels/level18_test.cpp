@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Physics.h"
-#include "platform/Ui.h"
+#include "engine/Physics.h"
+#include "engine/Ui.h"
 #include "support/GameTypes.h"
 
 namespace qm::test {

@@ -8,8 +8,8 @@
 
 #include "RoomTest.h"
 #include "flow/SoundCue.h"
-#include "platform/Animation.h"
-#include "platform/Random.h"
+#include "engine/Animation.h"
+#include "engine/Random.h"
 #include "support/GameTypes.h"
 
 namespace qm::test {

@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "interaction/PageSwiper.h"
-#include "platform/Loader.h"
-#include "platform/Ui.h"
+#include "engine/Loader.h"
+#include "engine/Ui.h"
 #include "support/GameTypes.h"
 
 namespace qm::test {
@@ -25,12 +25,6 @@ namespace fs = std::filesystem;
 
 constexpr float kMinTarget = 120;  // canvas units: a fingertip with room to spare
 constexpr float kSlack = 0.5f;     // rounding of authored positions
-
-std::string PathOf(const GameObject& o) {
-    std::string path = o.Name();
-    for (const GameObject* p = o.Parent(); p && p->Parent(); p = p->Parent()) path = p->Name() + "/" + path;
-    return path;
-}
 
 template <class... I>
 bool Claims(const GameObject& o) {
@@ -129,7 +123,7 @@ private:
     };
 
     void Report(const GameObject& o, const std::string& problem) {
-        std::string line = file + ": " + PathOf(o) + ": " + problem;
+        std::string line = file + ": " + o.Path() + ": " + problem;
         if (std::find(found.begin(), found.end(), line) == found.end()) found.push_back(line);
     }
 
@@ -197,7 +191,7 @@ private:
                 break;
             }
         }
-        Report(o, "covered at its centre by " + (top ? PathOf(*top) : std::string("nothing it can be hit through")) + where);
+        Report(o, "covered at its centre by " + (top ? top->Path() : std::string("nothing it can be hit through")) + where);
     }
 
     Engine& engine;

@@ -11,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Registry.h"
-#include "platform/Settings.h"
+#include "engine/Engine.h"
+#include "engine/Registry.h"
+#include "services/Settings.h"
+#if QM_TEST_SERVICES
+#include "services/Services.h"
+#endif
 #include "support/TempFolder.h"
 
 namespace qm::test {
@@ -50,6 +53,9 @@ public:
         engine.reset();
         engine = std::make_unique<Engine>(folder.Config(firstScene, o.assetsDir), registry);
         engine->Logger().sink = [](LogLevel, const std::string&) {};
+#if QM_TEST_SERVICES
+        InstallServices(*engine);  // the engine's own suite runs the core alone
+#endif
         if (o.width) engine->SetViewport(o.width, o.height);
         if (o.display) engine->SetDisplay(o.display);
         if (o.beforeBoot) o.beforeBoot(*engine);

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/PlatformRegistry.h"
-#include "platform/Ui.h"
+#include "engine/registry.h"
+#include "engine/Ui.h"
 #include "support/Harness.h"
 
 namespace qm::test {
@@ -76,7 +76,7 @@ inline void RegisterProbes(Registry& r) {
 class EngineTest : public HarnessTest {
 protected:
     void SetUp() override {
-        RegisterPlatform(registry);
+        RegisterEngine(registry);
         RegisterProbes(registry);
         Probe::journal = &journal;
     }

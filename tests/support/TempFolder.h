@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 namespace qm::test {
 

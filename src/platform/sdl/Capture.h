@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Screen.h"
+#include "engine/Screen.h"
 
 namespace qm {
 

@@ -10,8 +10,8 @@
 #include <dlfcn.h>
 
 #include "AssetFile.h"
-#include "platform/Files.h"
-#include "platform/Log.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
 
 namespace qm {
 

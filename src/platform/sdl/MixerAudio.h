@@ -3,8 +3,8 @@
 #include <set>
 #include <string>
 
-#include "platform/Audio.h"
-#include "platform/Object.h"
+#include "engine/Audio.h"
+#include "engine/Object.h"
 
 typedef struct _Mix_Music Mix_Music;
 struct Mix_Chunk;

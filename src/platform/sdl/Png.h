@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Screen.h"
+#include "engine/Screen.h"
 
 namespace qm {
 

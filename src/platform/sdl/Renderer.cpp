@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 
-#include "platform/Engine.h"
+#include "engine/Engine.h"
 
 namespace qm {
 

@@ -8,9 +8,9 @@
 #include "Sprites.h"
 #include "Texts.h"
 #include "Window.h"
-#include "platform/Screen.h"
-#include "platform/DrawList.h"
-#include "platform/Log.h"
+#include "engine/Screen.h"
+#include "engine/DrawList.h"
+#include "engine/Log.h"
 
 namespace qm {
 

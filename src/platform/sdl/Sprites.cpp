@@ -11,8 +11,8 @@
 #include <librsvg/rsvg.h>
 
 #include "AssetFile.h"
-#include "platform/Files.h"
-#include "platform/Log.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
 
 namespace qm {
 

@@ -9,8 +9,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "platform/DrawList.h"
-#include "platform/Log.h"
+#include "engine/DrawList.h"
+#include "engine/Log.h"
 
 #include <dlfcn.h>
 #include <strings.h>

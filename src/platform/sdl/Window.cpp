@@ -1,7 +1,7 @@
 #include "Window.h"
 
 #include "Png.h"
-#include "platform/Files.h"
+#include "engine/Files.h"
 
 #include <algorithm>
 #include <cmath>

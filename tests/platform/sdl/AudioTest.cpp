@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "support/Probes.h"
-#include "platform/Audio.h"
+#include "engine/Audio.h"
 #include "platform/sdl/MixerAudio.h"
 
 namespace qm::test {

@@ -1,7 +1,7 @@
 #include <sstream>
 
 #include "support/Probes.h"
-#include "platform/DrawList.h"
+#include "engine/DrawList.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/Window.h"
 

@@ -7,8 +7,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/Files.h"
-#include "platform/Log.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
 #include "platform/sdl/Png.h"
 #include "platform/sdl/Sprites.h"
 #include "platform/sdl/Window.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/DrawList.h"
-#include "platform/Log.h"
-#include "platform/Ui.h"
+#include "engine/DrawList.h"
+#include "engine/Log.h"
+#include "engine/Ui.h"
 #include "platform/sdl/Texts.h"
 #include "platform/sdl/Window.h"
 

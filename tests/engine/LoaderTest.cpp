@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "platform/DrawList.h"
-#include "platform/Files.h"
-#include "platform/Loader.h"
+#include "engine/DrawList.h"
+#include "engine/Files.h"
+#include "engine/Loader.h"
 #include "support/Probes.h"
 
 namespace qm::test {
@@ -160,19 +160,17 @@ TEST_F(LoaderTest, NestingDepthIsCountedAcrossPlacedTemplates) {
     EXPECT_GE(deepest, SceneBuilder::kMaxDepth - 1) << "what fits is built";
 }
 
-TEST_F(LoaderTest, SpecialFilesInPlaceOfScenesTemplatesAndConfigAreRefusedByName) {
+TEST_F(LoaderTest, SpecialFilesInPlaceOfScenesAndTemplatesAreRefusedByName) {
     namespace fs = std::filesystem;
     fs::path assets = root / "assets";
     fs::create_directories(assets / "Prefabs");
     ASSERT_EQ(::mkfifo((assets / "Prefabs/Pipe.json").c_str(), 0644), 0);
     fs::create_directory(assets / "Prefabs/Folder.json");
-    fs::create_symlink("/dev/zero", assets / "config.json");
     Write("scenes/Next.json", "{\"objects\": []" + std::string(FileCap::Scene, ' ') + "}");
     Engine& e = Boot(R"({"objects": [{"name": "Kept"}, {"template": "Prefabs/Pipe"}, {"template": "Prefabs/Folder"}]})");
     struct Case {
         std::string file, why;
     } cases[] = {
-        {"config.json", "a device, not a regular file"},
         {"Prefabs/Pipe.json", "a FIFO, not a regular file"},
         {"Prefabs/Folder.json", "a folder, not a regular file"},
     };

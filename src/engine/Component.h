@@ -1,4 +1,5 @@
 #pragma once
+#include <typeinfo>
 #include <string>
 
 #include "GameObject.h"
@@ -8,8 +9,9 @@
 
 namespace qm {
 
+class EngineService;
+
 class Log;
-class Settings;
 class Random;
 struct Template;
 
@@ -69,7 +71,10 @@ protected:
     void StartCoroutine(Routine routine);
     void Quit() const;
     Log& Logger() const;
-    Settings& Prefs() const;
+    // One of the game's services the engine was given; throws (ending the handler) if none.
+    template <class T>
+    T& Service() const { return static_cast<T&>(ServiceOf(typeid(T))); }
+    EngineService& ServiceOf(const std::type_info& type) const;
     Random& Rng() const;
     double Time() const;
     double DeltaTime() const;

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Component.h"
-#include "Registry.h"
+#include "engine/EngineService.h"
+#include "engine/Component.h"
+#include "engine/Registry.h"
 
 namespace qm {
 
@@ -47,15 +48,15 @@ struct ShareDesktop {
 // The desktop stand-in for a phone's share sheet: an overlay over the game offering real
 // targets ("save-pictures", "open", "copy-path") and Cancel. The completion callback is
 // delivered at the start of the next frame, as a native sheet reports back later.
-class ShareSheet {
+class ShareSheet : public EngineService {
 public:
     explicit ShareSheet(Engine& engine);
-    ~ShareSheet();
+    ~ShareSheet() override;
     ShareSheet(const ShareSheet&) = delete;
 
     // Shows the sheet for the request. A request still open is replaced: it ends as not shared.
     void Start(ShareRequest request);
-    void BeginFrame();
+    void BeginFrame() override;
 
     // Driver-facing: the player's answers.
     bool Open() const { return current.has_value(); }

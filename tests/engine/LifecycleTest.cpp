@@ -1,5 +1,5 @@
 #include "support/Probes.h"
-#include "platform/StaticEvent.h"
+#include "engine/StaticEvent.h"
 
 namespace qm::test {
 namespace {

@@ -3,5 +3,5 @@
 namespace qm {
 class Registry;
 // The engine's own component types: UI, animation, audio, physics.
-void RegisterPlatform(Registry& registry);
+void RegisterEngine(Registry& registry);
 }  // namespace qm

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Files.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "services/Settings.h"
 #include "support/TempFolder.h"
 
 namespace qm::test {

@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Files.h"
-#include "Loader.h"
-#include "Log.h"
+#include "engine/Files.h"
+#include "engine/Loader.h"
+#include "engine/Log.h"
 
 namespace qm {
 

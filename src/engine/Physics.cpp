@@ -60,9 +60,7 @@ void PhysicsWorld::Attach(ColliderState& s) {
     // Box2D asserts on a shape without area; such a collider is refused and touches nothing.
     Vec2 shape = c.ShapeSize();
     if (c.size.x < 0 || c.size.y < 0 || !(shape.x >= 1 && shape.y >= 1) || !std::isfinite(shape.x) || !std::isfinite(shape.y)) {
-        std::string where = o.Name();
-        for (GameObject* p = o.Parent(); p && p->Parent(); p = p->Parent()) where = p->Name() + "/" + where;
-        engine.Logger().Error("scene " + engine.ActiveSceneName() + ": collider on '" + where + "' has size " +
+        engine.Logger().Error("scene " + engine.ActiveSceneName() + ": collider on '" + o.Path() + "' has size " +
                               std::to_string(shape.x) + " x " + std::to_string(shape.y) +
                               (c.size.x < 0 || c.size.y < 0 ? " (a negative size)" : "") +
                               "; a collider needs at least 1 x 1 canvas units, none is built");

@@ -1,5 +1,5 @@
 #include "support/Probes.h"
-#include "platform/Animation.h"
+#include "engine/Animation.h"
 
 namespace qm::test {
 namespace {

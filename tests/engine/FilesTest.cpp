@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Files.h"
+#include "engine/Files.h"
 
 namespace qm::test {
 namespace {

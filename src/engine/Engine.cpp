@@ -4,11 +4,9 @@
 #include <filesystem>
 #include <cctype>
 
-#include "Ads.h"
 #include "Files.h"
 #include "Loader.h"
 #include "Physics.h"
-#include "ShareSheet.h"
 #include "Ui.h"
 
 namespace qm {
@@ -42,23 +40,10 @@ Engine::Engine(EngineConfig c, const Registry& r)
       random(config.seed),
       events(std::make_unique<EventSystem>(*this)),
       scheduler(std::make_unique<RoutineScheduler>(*this)) {
-    settings = std::make_unique<Settings>(config.dataDir + "/settings.json", log);
-    std::string text, problem;
-    if (ReadRegularFile(AssetPath("config.json"), FileCap::Config, text, problem) == ReadStatus::Refused) log.Error(problem);
-    else if (!text.empty()) {
-        try {
-            gameConfig = nlohmann::json::parse(text);
-        } catch (const std::exception& e) {
-            log.Error(AssetPath("config.json") + ": " + e.what());
-        }
-    }
-    if (!gameConfig.is_object()) gameConfig = nlohmann::json::object();
     sceneRoot = MakeRoot("Scene");
     persistentRoot = MakeRoot("DontDestroyOnLoad");
     overlayRoot = MakeRoot("Overlay");
     noticeRoot = MakeRoot("Notice");
-    ads = std::make_unique<AdService>(*this);
-    share = std::make_unique<ShareSheet>(*this);
     physics = std::make_unique<PhysicsWorld>(*this);
 }
 
@@ -66,9 +51,19 @@ Engine::~Engine() {
     for (GameObject* root : Roots()) TearDown(*root);
     scheduler->Clear();
     // Services may still hold objects of their own; they go before the roots.
-    share.reset();
-    ads.reset();
+    while (!services.empty()) services.pop_back();
     physics.reset();
+}
+
+EngineService* Engine::FindService(const std::type_info& type) const {
+    for (auto& [held, service] : services)
+        if (held == type) return service.get();
+    return nullptr;
+}
+
+EngineService& Engine::Service(const std::type_info& type) const {
+    if (EngineService* s = FindService(type)) return *s;
+    throw std::logic_error(std::string("the engine has no service ") + type.name());
 }
 
 std::unique_ptr<GameObject> Engine::MakeRoot(const std::string& name) {
@@ -92,8 +87,7 @@ void Engine::Frame(double dt) {
     time += dt;
     backKeyDown = backKeyQueued;
     backKeyQueued = false;
-    ads->BeginFrame();
-    share->BeginFrame();
+    for (auto& [type, service] : services) service->BeginFrame();
     events->ProcessQueue();
     RunStarts();
     RunUpdates();
@@ -190,6 +184,12 @@ void Walk(GameObject& o, const std::function<void(GameObject&)>& fn) {
 
 void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
     for (GameObject* r : Roots()) Walk(*r, fn);
+}
+
+GameObject* Engine::FindFirst(const std::function<bool(const GameObject&)>& accept) const {
+    for (GameObject* root : Roots())
+        if (GameObject* hit = root->FindDescendant(accept)) return hit;
+    return nullptr;
 }
 
 const Template* Engine::LoadTemplate(const std::string& resourcePath) {

@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Engine.h"
-#include "Files.h"
-#include "Ui.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/Ui.h"
 
 namespace qm {
 
@@ -241,9 +241,9 @@ void ShareSheetPanel::Describe(Describer<ShareSheetPanel>& d) {
 
 void ShareSheetPanel::TargetClick(const std::string& targetId) {
     std::string error;
-    if (!Host().Share().Answer(targetId, error)) Host().Logger().Warning("share sheet: " + error);
+    if (!Host().Service<ShareSheet>().Answer(targetId, error)) Host().Logger().Warning("share sheet: " + error);
 }
 
-void ShareSheetPanel::CancelClick() { Host().Share().Cancel(); }
+void ShareSheetPanel::CancelClick() { Host().Service<ShareSheet>().Cancel(); }
 
 }  // namespace qm

@@ -2,12 +2,14 @@
 #include <map>
 #include <string>
 
+#include "engine/EngineService.h"
+
 namespace qm {
 
 class Log;
 
 // Player progress: integers by key, kept in one small file.
-class Settings {
+class Settings : public EngineService {
 public:
     // Reads the file at path; a missing file is empty, a corrupt one is set aside and logged.
     // A reader that only looks (setAsideCorrupt false) leaves a corrupt file where it is.

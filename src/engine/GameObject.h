@@ -69,6 +69,8 @@ public:
     // tried in order, so a match further along is not hidden by the first. Empty parts match
     // nothing. matched, when given, receives how many leading parts some chain of objects had.
     GameObject* FindPath(std::string_view path) const;
+    // "Parent/Child/This" from below the root, as scripts and logs name an object.
+    std::string Path() const;
     GameObject* FindPath(const std::vector<std::string>& parts, size_t* matched = nullptr) const;
     bool IsAncestorOf(const GameObject* other) const;
 

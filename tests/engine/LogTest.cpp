@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
+#include "engine/Log.h"
 
 namespace qm {
 namespace {

@@ -1,15 +1,14 @@
-#include "PlatformRegistry.h"
+#include "registry.h"
 
 #include "Animation.h"
 #include "Audio.h"
 #include "Physics.h"
 #include "Registry.h"
-#include "ShareSheet.h"
 #include "Ui.h"
 
 namespace qm {
 
-void RegisterPlatform(Registry& r) {
+void RegisterEngine(Registry& r) {
     r.Add<Canvas>("Canvas");
     r.Add<Image>("Image");
     r.Add<Text>("Text");
@@ -20,7 +19,6 @@ void RegisterPlatform(Registry& r) {
     r.Add<Rigidbody2D>("Rigidbody2D");
     r.Add<BoxCollider2D>("BoxCollider2D");
     r.Add<CapsuleCollider2D>("CapsuleCollider2D");
-    r.Add<ShareSheetPanel>("ShareSheetPanel");  // the share overlay's buttons
 }
 
 }  // namespace qm

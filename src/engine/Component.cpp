@@ -4,6 +4,8 @@
 
 namespace qm {
 
+EngineService& Component::ServiceOf(const std::type_info& type) const { return Host().Service(type); }
+
 void Component::LoadScene(const std::string& nameOrPath) const { Host().LoadScene(nameOrPath); }
 std::string Component::ActiveSceneName() const { return Host().ActiveSceneName(); }
 GameObject* Component::Find(const std::string& name) const { return Host().Find(name); }
@@ -17,7 +19,6 @@ void Component::DontDestroyOnLoad(GameObject* object) const { Host().DontDestroy
 void Component::StartCoroutine(Routine routine) { Host().StartCoroutine(*this, std::move(routine)); }
 void Component::Quit() const { Host().Quit(); }
 Log& Component::Logger() const { return Host().Logger(); }
-Settings& Component::Prefs() const { return Host().Prefs(); }
 Random& Component::Rng() const { return Host().Rng(); }
 double Component::Time() const { return Host().Time(); }
 double Component::DeltaTime() const { return Host().DeltaTime(); }

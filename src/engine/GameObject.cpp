@@ -194,4 +194,10 @@ void GameObject::SetWorldPosition(Vec3 p) {
     SetLocalPosition({local.x, local.y, p.z - parentZ});
 }
 
+std::string GameObject::Path() const {
+    std::string path = name;
+    for (const GameObject* p = parent; p && p->parent; p = p->parent) path = p->name + "/" + path;
+    return path;
+}
+
 }  // namespace qm

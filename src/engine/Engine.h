@@ -5,24 +5,23 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "Screen.h"
 #include "Component.h"
+#include "EngineService.h"
 #include "EventSystem.h"
 #include "GameObject.h"
 #include "Log.h"
 #include "Random.h"
 #include "Registry.h"
 #include "Scheduler.h"
-#include "Settings.h"
 
 namespace qm {
 
-class AdService;
-class ShareSheet;
 class PhysicsWorld;
 struct AudioDevice;
 
@@ -41,7 +40,7 @@ struct EngineConfig {
     uint64_t seed = 0;
 };
 
-// The whole running game: scene tree, frame loop, event system and services.
+// The whole running game: scene tree, frame loop, event system, and the services it is given.
 class Engine {
 public:
     Engine(EngineConfig config, const Registry& registry);
@@ -106,6 +105,8 @@ public:
     }
     // Calls fn for every object in tree order (pre-order), roots excluded.
     void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+    // The first object in that order that accept takes, or nullptr.
+    GameObject* FindFirst(const std::function<bool(const GameObject&)>& accept) const;
 
     // Routines
     // The routine has already run up to its first wait when it is handed over. It then resumes
@@ -145,16 +146,27 @@ public:
     const EngineConfig& Config() const { return config; }
     const Registry& Types() const { return registry; }
     Log& Logger() { return log; }
-    Settings& Prefs() { return *settings; }
     Random& Rng() { return random; }
-    AdService& Ads() { return *ads; }
-    ShareSheet& Share() { return *share; }
     PhysicsWorld& Physics() { return *physics; }
+    // The game's own services, by type. Asking for one the engine was not given throws, which
+    // ends the handler that asked.
+    template <class T>
+    T& AddService(std::unique_ptr<T> service) {
+        T& held = *service;
+        services.emplace_back(typeid(T), std::move(service));
+        return held;
+    }
+    template <class T>
+    T* FindService() const { return static_cast<T*>(FindService(typeid(T))); }
+    template <class T>
+    T& Service() const { return static_cast<T&>(Service(typeid(T))); }
+    EngineService* FindService(const std::type_info& type) const;
+    EngineService& Service(const std::type_info& type) const;
+
     AudioDevice* Audio() const { return audio; }
     void SetAudio(AudioDevice* device) { audio = device; }
     Screen* Display() const { return screen; }
     void SetDisplay(Screen* s) { screen = s; }
-    const nlohmann::json& GameConfig() const { return gameConfig; }  // assets/config.json
     std::string AssetPath(const std::string& relative) const { return config.assetsDir + "/" + relative; }
 
     // Runs fn, turning what it throws into a log line: an empty reference ends only that handler.
@@ -186,11 +198,8 @@ private:
     EngineConfig config;
     const Registry& registry;
     Log log;
-    std::unique_ptr<Settings> settings;
     Random random;
-    nlohmann::json gameConfig;
-    std::unique_ptr<AdService> ads;
-    std::unique_ptr<ShareSheet> share;
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services;
     std::unique_ptr<PhysicsWorld> physics;
     AudioDevice* audio = nullptr;
     Screen* screen = nullptr;

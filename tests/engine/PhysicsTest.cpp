@@ -1,5 +1,5 @@
 #include "support/Probes.h"
-#include "platform/Physics.h"
+#include "engine/Physics.h"
 
 namespace qm::test {
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "Engine.h"
-#include "Ui.h"
+#include "engine/Engine.h"
+#include "engine/Ui.h"
 
 namespace qm {
 
@@ -51,8 +51,7 @@ void RewardedAd::Show() { service.RequestShow(*this); }
 
 // --- AdService ---
 
-AdService::AdService(Engine& engine) : engine(engine) {
-    const auto& config = engine.GameConfig();
+AdService::AdService(Engine& engine, nlohmann::json gameConfig) : engine(engine), config(std::move(gameConfig)) {
     if (!config.contains("ads")) return;
     const auto& ads = config["ads"];
     auto warn = [&](const std::string& what) { engine.Logger().Warning("config.json: ads" + what); };
@@ -92,7 +91,6 @@ std::shared_ptr<RewardedAd> AdService::CreateRewardedAd(const std::string& adUni
 }
 
 std::string AdService::ConfiguredAdUnitId(const std::string& key) const {
-    const auto& config = engine.GameConfig();
     if (!config.contains("ads") || !config["ads"].is_object()) return {};
     auto it = config["ads"].find(key);
     return it != config["ads"].end() && it->is_string() ? it->get<std::string>() : std::string();

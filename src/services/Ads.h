@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "Object.h"
-#include "Registry.h"
+#include <nlohmann/json.hpp>
+
+#include "engine/EngineService.h"
+#include "engine/Object.h"
+#include "engine/Registry.h"
 
 namespace qm {
 
@@ -96,10 +99,11 @@ private:
 // showing clones a full-screen ad into the engine's overlay with a countdown of game time and
 // a close control. Every callback is queued and delivered at the start of a later frame,
 // never inside the call that caused it.
-class AdService {
+class AdService : public EngineService {
 public:
-    explicit AdService(Engine& engine);
-    ~AdService();
+    // config: the game's config.json; its "ads" section, where there is one, sets the stand-in.
+    AdService(Engine& engine, nlohmann::json config);
+    ~AdService() override;
     AdService(const AdService&) = delete;
 
     void Initialize(std::function<void(const InitializationStatus&)> onComplete);
@@ -108,7 +112,7 @@ public:
     std::string ConfiguredAdUnitId(const std::string& key) const;
 
     // The engine calls this at the start of every frame.
-    void BeginFrame();
+    void BeginFrame() override;
 
     // For the play-script driver and tests.
     void SetFill(bool fill) { this->fill = fill; }
@@ -156,6 +160,7 @@ private:
     void Deliver(const std::function<void()>& call);
 
     Engine& engine;
+    nlohmann::json config;
     bool fill = true;
     double latency = 0.5;
     double countdown = 5;

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace qm {
+
+class Registry;
+
+// The services' own scene types (the share sheet's buttons).
+void RegisterServices(Registry& registry);
+
+}  // namespace qm
