@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <iostream>
 
-#include <malloc.h>
 #include <stdlib.h>
 
 #include "app/CommandLine.h"
 #include "app/Driver.h"
 #include "app/Game.h"
 #include "app/Paths.h"
+#include "platform/sdl/Memory.h"
 
 using namespace qm;
 
@@ -67,11 +67,7 @@ struct ScratchData {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Frames, rasters and textures are megabytes each and come and go with the rooms: a fixed
-    // threshold keeps them mapped on their own and handed back when freed, where glibc's
-    // sliding one would move them onto the heap after the first free and keep the pages.
-    mallopt(M_MMAP_THRESHOLD, 256 << 10);
-    mallopt(M_TRIM_THRESHOLD, 1 << 20);
+    UseGameMemorySettings();
     CommandLine line;
     std::string error;
     if (!ParseCommandLine(argc, argv, line, error)) return Usage(error);
