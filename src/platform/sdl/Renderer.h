@@ -5,6 +5,7 @@
 
 #include <SDL_rect.h>
 
+#include "SpinFrames.h"
 #include "Sprites.h"
 #include "Texts.h"
 #include "Window.h"
@@ -78,6 +79,7 @@ public:
         TextureStore::Entry* texture = nullptr;
         int w = 0, h = 0;
         SDL_Rect bounds{0, 0, 0, 0};
+        SpinFrames::Frame spin;  // a turning sprite: drawn from this frame, turned beforehand
     };
 
 private:
@@ -93,6 +95,7 @@ private:
     bool drawOnRead = false, unread = false;
     SpriteCache sprites;
     TextCache texts;
+    SpinFrames spins;
     DrawList last, building;
     std::vector<Placed> lastPlaced, placed;
     std::vector<Prepared> items;
