@@ -41,8 +41,8 @@ extern char** environ;
 
 // --- allocations, counted at malloc for the whole process while the bench asks ---
 // The bench's own malloc stands in front of glibc's for every library (SDL, libX11, cairo,
-// the C++ runtime). What libX11 allocates itself (its reply handling under SDL's present) is
-// counted apart: the caller's address tells.
+// the C++ runtime). What libX11 and the libxcb under it allocate themselves (the replies of
+// the X server under SDL's present) is counted apart: the caller's address tells.
 
 extern "C" {
 void* __libc_malloc(size_t);
@@ -54,28 +54,38 @@ void* __libc_memalign(size_t, size_t);
 namespace {
 std::atomic<bool> counting{false};
 std::atomic<long long> allocations{0}, x11Allocations{0};
-uintptr_t x11Low = 0, x11High = 0;
+struct Range {
+    uintptr_t low = 0, high = 0;
+};
+Range x11Code[2];  // libX11, libxcb
 
 inline void Count(void* caller) {
     if (!counting.load(std::memory_order_relaxed)) return;
     auto at = reinterpret_cast<uintptr_t>(caller);
-    if (at >= x11Low && at < x11High) x11Allocations.fetch_add(1, std::memory_order_relaxed);
-    else allocations.fetch_add(1, std::memory_order_relaxed);
+    for (const Range& r : x11Code)
+        if (at >= r.low && at < r.high) {
+            x11Allocations.fetch_add(1, std::memory_order_relaxed);
+            return;
+        }
+    allocations.fetch_add(1, std::memory_order_relaxed);
 }
 
-// Where libX11's code lies, once SDL has loaded it (windowed only).
+// Where the X libraries' code lies, once SDL has loaded them (windowed only).
 void FindX11() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
-            if (!info->dlpi_name || !std::strstr(info->dlpi_name, "libX11.so")) return 0;
+            if (!info->dlpi_name) return 0;
+            int which = std::strstr(info->dlpi_name, "/libX11.so") ? 0 : std::strstr(info->dlpi_name, "/libxcb.so") ? 1 : -1;
+            if (which < 0) return 0;
+            Range& r = x11Code[which];
             for (int i = 0; i < info->dlpi_phnum; ++i) {
                 const auto& ph = info->dlpi_phdr[i];
                 if (ph.p_type != PT_LOAD) continue;
                 uintptr_t lo = info->dlpi_addr + ph.p_vaddr, hi = lo + ph.p_memsz;
-                if (x11Low == 0 || lo < x11Low) x11Low = lo;
-                if (hi > x11High) x11High = hi;
+                if (r.low == 0 || lo < r.low) r.low = lo;
+                if (hi > r.high) r.high = hi;
             }
-            return 1;
+            return 0;
         },
         nullptr);
 }
@@ -234,6 +244,7 @@ struct Scenario {
     int frames;
     std::function<void(Game&, int)> perFrame;  // input for frame i, if any
     bool fromBoot = false;                      // times the frames right after a fresh start
+    std::function<void(Game&)> before;          // after the setup, before the frames warm up
 };
 
 struct Timed {
@@ -241,6 +252,13 @@ struct Timed {
     double allocs = 0, x11Allocs = 0;
     int partial = 0;
 };
+
+// A virtual display without a window manager never gives the window the focus, and an
+// unfocused game holds still: the bench plays as a player looking at it.
+void Attend(Game& game) {
+    game.SetFocused(true);
+    game.SetMinimised(false);
+}
 
 void RunSetup(Game& game, const Setup& s, const std::string& script) {
     if (script.empty()) return;
@@ -254,6 +272,8 @@ Timed Measure(Game& game, const Setup& s, const Scenario& sc, bool full) {
     game.GameRenderer().SetFullRedraw(full);
     game.Restart();
     if (!sc.fromBoot) RunSetup(game, s, sc.setup);
+    if (sc.before) sc.before(game);
+    Attend(game);
     for (int i = 0; i < 4; ++i) game.Step(kFrame);  // rasterised on the first, warm since
     Timed t;
     std::vector<double> each;
@@ -288,6 +308,7 @@ constexpr int kRooms = 20;
 
 // One switch: from the scene load to the new room's first picture presented.
 double SwitchTo(Game& game, const std::string& to) {
+    Attend(game);
     Engine& e = game.GameEngine();
     double start = Now();
     e.LoadScene(to);
@@ -405,19 +426,20 @@ int Bench(const Setup& s) {
     Scenario moving[] = {
         {"title fade", "", 50, nullptr, true},
         {"hint spinner over the overlay", "ads latency 600\nscene Level1\ntap bound:Hint.OpenHintMenu\nwait 0.5\n", 60, nullptr},
+        // Pressed before the timed frames (a press is a tap's frame, not a drag's), then moved
+        // every frame.
         {"item drag", "scene Level2\ntap bound:Level2.MeatOnClick\ntap name:GotAnItem(Clone)\nwait 0.5\n", 60,
          [&](Game& g, int i) {
-             Engine& e = g.GameEngine();
-             if (i == 0) {
-                 drag = Centre(e, "ItemMeat");
-                 e.Pointer(PointerAction::Down, drag.x, drag.y);
-                 return;
-             }
              // Up and to the right, then back: a finger wandering over the room.
              float step = (i % 40 < 20 ? 1.f : -1.f) * 9;
              drag.x += step;
              drag.y -= step * 1.5f;
-             e.Pointer(PointerAction::Move, drag.x, drag.y);
+             g.GameEngine().Pointer(PointerAction::Move, drag.x, drag.y);
+         },
+         false,
+         [&](Game& g) {
+             drag = Centre(g.GameEngine(), "ItemMeat");
+             g.GameEngine().Pointer(PointerAction::Down, drag.x, drag.y);
          }},
     };
     Timed dragT{}, spinnerT{};
@@ -459,6 +481,7 @@ int Bench(const Setup& s) {
             RunSetup(game, s, "scene Level1\ntap bound:Menu.OpenMenu\nwait 0.5\n");
             Engine& e = game.GameEngine();
             Vec2 at = Centre(e, "ButtonShare");
+            Attend(game);
             game.Pointer(PointerAction::Down, at.x, at.y);
             game.Step(kFrame);
             game.Pointer(PointerAction::Up, at.x, at.y);
