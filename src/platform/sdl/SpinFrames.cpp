@@ -23,6 +23,7 @@ void TurnedSize(int w, int h, double angle, int& tw, int& th) {
 }  // namespace
 
 bool SpinFrames::Turning(SDL_Texture* texture, int w, int h, bool flip, float angle, uint64_t drawSerial) {
+    if (w > kLargestSide || h > kLargestSide) return false;
     for (Seen& s : seen) {
         if (s.texture != texture || s.w != w || s.h != h || s.flip != flip) continue;
         // A second copy in the same draw goes with the first.

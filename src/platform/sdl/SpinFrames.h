@@ -18,8 +18,10 @@ namespace qm {
 class SpinFrames {
 public:
     static constexpr int kSteps = 72;  // 5 degrees: a spinner's turn per frame at 60 frames a second
-    // Turned frames of every sprite together stay under this; past it, exact turning.
+    // Turned frames of every sprite together stay under this; past it, exact turning. Only
+    // small sprites (a spinner, a badge) get frames: a large one would cost megabytes a turn.
     static constexpr size_t kBudgetBytes = 8u << 20;
+    static constexpr int kLargestSide = 256;
 
     explicit SpinFrames(SDL_Renderer* renderer) : renderer(renderer) { sets.reserve(8); seen.reserve(32); }
     ~SpinFrames() { Clear(); }

@@ -17,7 +17,7 @@
 namespace qm {
 
 namespace {
-constexpr size_t kBudget = 192u << 20;
+constexpr size_t kBudget = 24u << 20;
 // Larger than any screen; a sprite blown up past it is drawn scaled from this size.
 constexpr int kMaxSide = 4096;
 
@@ -220,13 +220,18 @@ std::optional<SpriteCache::Drawn> SpriteCache::Get(const std::string& sprite, in
     }
     std::string& key = keyBuffer;
     Key(key, sprite, tw, th);
+    Latest& l = latest[sprite];
+    if (l.drawn != drawSerial) {
+        l.drawnBefore = l.drawn;
+        l.drawn = drawSerial;
+    }
     if (auto* e = store.Find(key, drawSerial)) return Drawn{e, w, h, true};
 
-    Latest& l = latest[sprite];
-    // Missed in the draw before this one too; two sizes of one sprite in the same draw are not
-    // an animation, and both are drawn exact.
-    bool animating = l.lastMiss != 0 && l.lastMiss + 1 == drawSerial;
-    l.lastMiss = drawSerial;
+    // Drawn in the draw before at another size (a copy of it, or it while it grows): an
+    // animation, or a jump that then holds and is drawn exact a frame later, and no passing
+    // size is worth a raster of its own. A sprite that shows at two sizes at once, or at a new
+    // one after an absence, is drawn exact.
+    bool animating = l.drawnBefore != 0 && l.drawnBefore + 1 == drawSerial;
     if (mayStandIn && animating)
         if (auto* e = store.Find(l.key, drawSerial)) return Drawn{e, w, h, false};
 

@@ -38,6 +38,7 @@ public:
     // Textures not drawn in drawSerial go, least recently drawn first, down to keepBytes.
     void Release(uint64_t drawSerial, size_t keepBytes) { store.Trim(drawSerial, keepBytes); }
     size_t TextureBytes() const { return store.Bytes(); }
+    size_t Count() const { return store.Count(); }
     void DropTextures();  // the renderer lost them; documents stay parsed
     int Rasterisations() const { return rasterisations; }
     int CacheReads() const { return cacheReads; }
@@ -55,7 +56,7 @@ private:
     };
     struct Latest {
         std::string key;  // the texture most recently rasterised for the path
-        uint64_t lastMiss = 0;
+        uint64_t drawn = 0, drawnBefore = 0;  // the last two draws that had it
     };
 
     Document& Load(const std::string& sprite, Log& log);
