@@ -21,7 +21,7 @@ public:
     // Turned frames of every sprite together stay under this; past it, exact turning. Only
     // small sprites (a spinner, a badge) get frames: a large one would cost megabytes a turn.
     static constexpr size_t kBudgetBytes = 8u << 20;
-    static constexpr int kLargestSide = 256;
+    static constexpr int kLargestSide = 160;
 
     explicit SpinFrames(SDL_Renderer* renderer) : renderer(renderer) { sets.reserve(8); seen.reserve(32); }
     ~SpinFrames() { Clear(); }

@@ -7,10 +7,10 @@
 
 #include <SDL.h>
 #include <cairo.h>
-#include <dlfcn.h>
 #include <librsvg/rsvg.h>
 
 #include "AssetFile.h"
+#include "LazyLibrary.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 
@@ -61,22 +61,16 @@ struct SvgLibrary {
     // Null, with the reason, when the library or one of its calls is missing.
     static const SvgLibrary* Get(std::string& error) {
         static SvgLibrary lib;
-        static std::string failed;
-        static bool loaded = false;
-        if (!loaded) {
-            loaded = true;
-            void* so = dlopen("librsvg-2.so.2", RTLD_NOW | RTLD_LOCAL);
-            if (!so) failed = std::string("cannot load librsvg: ") + dlerror();
-#define QM_SVG_BIND(name)                                                        \
-    if (so && failed.empty()) {                                                  \
-        lib.name = reinterpret_cast<decltype(&::name)>(dlsym(so, #name));        \
-        if (!lib.name) failed = "librsvg without " #name;                        \
-    }
+        static LazyLibrary so("librsvg-2.so.2", "librsvg");
+        static bool bound = false;
+        if (!bound && so.Open()) {
+            bound = true;
+#define QM_SVG_BIND(name) so.Bind(lib.name, #name);
             QM_SVG_CALLS(QM_SVG_BIND)
 #undef QM_SVG_BIND
         }
-        error = failed;
-        return failed.empty() ? &lib : nullptr;
+        error = so.Error();
+        return error.empty() ? &lib : nullptr;
     }
 };
 
