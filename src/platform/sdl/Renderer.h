@@ -51,6 +51,7 @@ public:
 
     SpriteCache& Sprites() { return sprites; }
     TextCache& Texts() { return texts; }
+    const SpinFrames& Spins() const { return spins; }
     const DrawList& LastDrawn() const { return last; }
     bool FullRedraw() const { return fullRedraw; }
     void SetFullRedraw(bool full) { fullRedraw = full; dirty = true; }
