@@ -174,8 +174,13 @@ ChildResult Spawn(const std::vector<std::string>& args, const std::vector<std::s
     ChildResult r;
     int pipeFd[2];
     if (pipe(pipeFd) != 0) return r;
+    // An extra NAME=VALUE replaces the bench's own NAME: getenv would find the first.
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e, name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = std::any_of(extraEnv.begin(), extraEnv.end(), [&](const std::string& x) { return x.rfind(name, 0) == 0; });
+        if (!replaced) env.push_back(entry);
+    }
     for (auto& e : extraEnv) env.push_back(e);
     std::vector<char*> argv, envp;
     for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "PixelPool.h"
 #include "engine/Engine.h"
 
 namespace qm {
@@ -395,6 +396,7 @@ void Renderer::Render(const DrawList& list, bool mayStandIn, Log& log) {
     sprites.EndDraw(serial);
     texts.EndDraw(serial);
     spins.EndDraw(serial);
+    DrainPixelPool();
 }
 
 void Renderer::Present() {
