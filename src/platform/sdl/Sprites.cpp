@@ -89,6 +89,15 @@ SpriteCache::~SpriteCache() {
         if (doc.handle) Svg()->g_object_unref(doc.handle);
 }
 
+void SpriteCache::Release(uint64_t drawSerial, size_t keepBytes) {
+    store.Trim(drawSerial, keepBytes);
+    for (auto& [path, doc] : documents)
+        if (doc.handle) {
+            Svg()->g_object_unref(doc.handle);
+            doc.handle = nullptr;
+        }
+}
+
 void SpriteCache::DropTextures() {
     store.Clear();
     latest.clear();

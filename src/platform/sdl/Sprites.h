@@ -35,8 +35,9 @@ public:
                              uint64_t drawSerial, bool mayStandIn, Log& log);
 
     void EndDraw(uint64_t drawSerial) { store.Trim(drawSerial); }
-    // Textures not drawn in drawSerial go, least recently drawn first, down to keepBytes.
-    void Release(uint64_t drawSerial, size_t keepBytes) { store.Trim(drawSerial, keepBytes); }
+    // Textures not drawn in drawSerial go, least recently drawn first, down to keepBytes, and
+    // the parsed SVGs with them (a room's art is parsed again only if a raster is missing).
+    void Release(uint64_t drawSerial, size_t keepBytes);
     size_t TextureBytes() const { return store.Bytes(); }
     size_t Count() const { return store.Count(); }
     void DropTextures();  // the renderer lost them; documents stay parsed
