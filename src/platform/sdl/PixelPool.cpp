@@ -26,15 +26,27 @@ int count = 0;
 size_t kept = 0;
 bool installed = false;
 
+// A kept block of about n bytes; failing that, kept blocks of n bytes or more together are
+// freed first, so what is kept never adds to what is mapped.
 void* Take(size_t n) {
-    std::lock_guard<std::mutex> hold(guard);
-    for (int i = 0; i < count; ++i)
-        if (slots[i].size >= n && slots[i].size - n <= kSlack) {
-            void* block = slots[i].block;
-            kept -= slots[i].size;
-            slots[i] = slots[--count];
-            return block;
+    Kept drop[kSlots];
+    int dropped = 0;
+    {
+        std::lock_guard<std::mutex> hold(guard);
+        for (int i = 0; i < count; ++i)
+            if (slots[i].size >= n && slots[i].size - n <= kSlack) {
+                void* block = slots[i].block;
+                kept -= slots[i].size;
+                slots[i] = slots[--count];
+                return block;
+            }
+        for (size_t freed = 0; freed < n && count > 0;) {
+            drop[dropped] = slots[--count];
+            kept -= drop[dropped].size;
+            freed += drop[dropped++].size;
         }
+    }
+    for (int i = 0; i < dropped; ++i) std::free(drop[i].block);
     return nullptr;
 }
 

@@ -27,13 +27,14 @@ bool SpinFrames::Turning(SDL_Texture* texture, int w, int h, bool flip, float an
     for (Seen& s : seen) {
         if (s.texture != texture || s.w != w || s.h != h || s.flip != flip) continue;
         // A second copy in the same draw goes with the first.
-        if (s.serial == drawSerial) return s.turning;
-        s.turning = s.serial + 1 == drawSerial && s.angle != angle;
+        if (s.serial == drawSerial) return s.turns >= kSettled;
+        bool turned = s.serial + 1 == drawSerial && s.angle != angle;
+        s.turns = turned ? s.turns + 1 : 0;
         s.angle = angle;
         s.serial = drawSerial;
-        return s.turning;
+        return s.turns >= kSettled;
     }
-    if (angle != 0) seen.push_back({texture, w, h, flip, angle, drawSerial, false});
+    if (angle != 0) seen.push_back({texture, w, h, flip, angle, drawSerial, 0});
     return false;
 }
 

@@ -10,7 +10,7 @@ struct SDL_Texture;
 
 namespace qm {
 
-// A sprite that turns from one frame to the next (a spinner, a swinging picture) is drawn from
+// A small sprite that keeps turning from one frame to the next (a spinner) is drawn from
 // frames turned once at fixed steps, not turned again in software every frame, which costs
 // temporary buffers each time. Made all at once the first frame it turns, into one texture
 // (so drawing them sets SDL up for one source, once), kept while it goes on turning, dropped
@@ -19,9 +19,11 @@ class SpinFrames {
 public:
     static constexpr int kSteps = 72;  // 5 degrees: a spinner's turn per frame at 60 frames a second
     // Turned frames of every sprite together stay under this; past it, exact turning. Only
-    // small sprites (a spinner, a badge) get frames: a large one would cost megabytes a turn.
+    // small sprites (a spinner, a badge) get frames, and only once they have turned for half a
+    // second: a swing or a wobble is over before frames would pay for their megabytes.
     static constexpr size_t kBudgetBytes = 8u << 20;
     static constexpr int kLargestSide = 160;
+    static constexpr int kSettled = 30;
 
     explicit SpinFrames(SDL_Renderer* renderer) : renderer(renderer) { sets.reserve(8); seen.reserve(32); }
     ~SpinFrames() { Clear(); }
@@ -29,7 +31,8 @@ public:
     SpinFrames& operator=(const SpinFrames&) = delete;
 
     // Notes that texture is drawn w x h at angle in this draw; true if it was drawn at another
-    // angle in the draw before (it is turning). Called for every turned sprite of the list.
+    // angle in each of the kSettled draws before (it keeps turning). Called for every turned
+    // sprite of the list.
     bool Turning(SDL_Texture* texture, int w, int h, bool flip, float angle, uint64_t drawSerial);
 
     struct Frame {
@@ -54,7 +57,7 @@ private:
         bool flip;
         float angle;
         uint64_t serial;
-        bool turning;
+        int turns;  // draws in a row it turned in
     };
     struct Set {
         SDL_Texture* source;

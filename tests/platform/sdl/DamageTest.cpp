@@ -115,11 +115,14 @@ TEST_F(DamageTest, ADrawAfterInvalidateOrAResizeIsWhole) {
     EXPECT_TRUE(damaged.LastFrame().whole);
 }
 
-// A spinner is drawn from frames turned beforehand while it turns, and turned exactly once it
-// holds still: then the picture is that of a renderer that never saw it turn.
+// A spinner that keeps turning is drawn from frames turned beforehand (a short swing is not),
+// and turned exactly once it holds still: then the picture is that of a renderer that never
+// saw it turn.
 TEST_F(DamageTest, ATurningSpriteIsDrawnFromTurnedFramesThenExactlyOnceStill) {
     Step();
     GameObject& spinner = *Named("Spinner");
+    for (int i = 0; i < SpinFrames::kSettled; ++i) Step([&] { spinner.rect.localRotation += 5; });
+    EXPECT_EQ(damaged.Spins().Bytes(), 0u) << "a short swing got frames";
     for (int i = 0; i < 6; ++i) Step([&] { spinner.rect.localRotation += 5; });  // each against a full redraw
     EXPECT_GT(damaged.Spins().Bytes(), 0u);
     EXPECT_FALSE(damaged.LastFrame().whole);
@@ -133,8 +136,9 @@ TEST_F(DamageTest, ATurningSpriteIsDrawnFromTurnedFramesThenExactlyOnceStill) {
     ASSERT_TRUE(fresh.ReadBack(b));
     ASSERT_EQ(a.pixels.size(), b.pixels.size());
     EXPECT_TRUE(a.pixels == b.pixels);
-    // Hidden, and shown turning again from rest: frames again, and gone with it.
-    for (int i = 0; i < 3; ++i) Step([&] { spinner.rect.localRotation += 5; });
+    // Turning again for long, then hidden: its frames go with it.
+    for (int i = 0; i < SpinFrames::kSettled + 3; ++i) Step([&] { spinner.rect.localRotation += 5; });
+    EXPECT_GT(damaged.Spins().Bytes(), 0u);
     Step([&] { spinner.SetActive(false); });
     EXPECT_EQ(damaged.Spins().Bytes(), 0u);
 }
