@@ -338,6 +338,7 @@ std::string WholeGameScript(const Setup& s) {
     std::ifstream in("tests/play/full_game.play");
     if (!in) in.open(s.assets + "/../tests/play/full_game.play");
     std::ostringstream out;
+    out << "window focus on\n";  // as a player looking at it; headless it changes nothing
     for (std::string line; std::getline(in, line);) {
         out << line << "\n";
         if (line.rfind("expect scene ", 0) == 0) out << "screenshot " << s.work << "/shot.png\n";

@@ -37,7 +37,8 @@ start=$(date +%s%N)
 for script in tests/play/*.play; do
   rm -rf "$work/data"
   DISPLAY=$display SDL_AUDIODRIVER=dummy XDG_CACHE_HOME="$work/cache" XDG_PICTURES_DIR="$work/pictures" \
-    $pin "./$build/quillmoor" --data-dir "$work/data" --script "$script" >/dev/null 2>&1 || echo "play script failed in the window: $script"
+    $pin "./$build/quillmoor" --size 1080x1920 --data-dir "$work/data" --script "$script" >/dev/null 2>&1 ||
+    echo "play script failed in the window: $script"
 done
 end=$(date +%s%N)
 rm -rf "$work"
