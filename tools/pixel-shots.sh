@@ -3,7 +3,8 @@
 # headless with a screenshot before each input line (drawn by damage regions, as the game
 # draws), and once more with --full-redraw. With --against REF the new shots are compared
 # with an earlier set (ImageMagick's `compare -metric AE`: the count of differing pixels),
-# so a change to the drawing code can be checked against the build before it.
+# so a change to the drawing code can be checked against the build before it. The random
+# numbers are fixed (--seed 7), so a room that picks something at random picks the same.
 #
 #   tools/pixel-shots.sh BUILD OUT [--against REF]
 set -eu
@@ -27,7 +28,7 @@ for script in tests/play/level*.play; do
       END { printf "screenshot %s/%s-%03d.png\n", dir, name, ++n }
     ' "$script" > "$work/shots.play"
     # shellcheck disable=SC2086
-    "$(dirname "$0")/run-play.sh" "$build/quillmoor" "$work/shots.play" $extra >"$work/log" 2>&1 ||
+    "$(dirname "$0")/run-play.sh" "$build/quillmoor" "$work/shots.play" --seed 7 $extra >"$work/log" 2>&1 ||
       { echo "pixel-shots: $script ($mode) did not play through:" >&2; tail -5 "$work/log" >&2; exit 1; }
   done
 done
