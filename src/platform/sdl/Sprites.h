@@ -39,7 +39,6 @@ public:
     // the parsed SVGs with them (a room's art is parsed again only if a raster is missing).
     void Release(uint64_t drawSerial, size_t keepBytes);
     size_t TextureBytes() const { return store.Bytes(); }
-    size_t Count() const { return store.Count(); }
     void DropTextures();  // the renderer lost them; documents stay parsed
     int Rasterisations() const { return rasterisations; }
     int CacheReads() const { return cacheReads; }
