@@ -5,6 +5,7 @@
 
 #include <SDL_rect.h>
 
+#include "SpinFrames.h"
 #include "Sprites.h"
 #include "Texts.h"
 #include "Window.h"
@@ -50,6 +51,7 @@ public:
 
     SpriteCache& Sprites() { return sprites; }
     TextCache& Texts() { return texts; }
+    const SpinFrames& Spins() const { return spins; }
     const DrawList& LastDrawn() const { return last; }
     bool FullRedraw() const { return fullRedraw; }
     void SetFullRedraw(bool full) { fullRedraw = full; dirty = true; }
@@ -78,6 +80,7 @@ public:
         TextureStore::Entry* texture = nullptr;
         int w = 0, h = 0;
         SDL_Rect bounds{0, 0, 0, 0};
+        SpinFrames::Frame spin;  // a turning sprite: drawn from this frame, turned beforehand
     };
 
 private:
@@ -93,6 +96,7 @@ private:
     bool drawOnRead = false, unread = false;
     SpriteCache sprites;
     TextCache texts;
+    SpinFrames spins;
     DrawList last, building;
     std::vector<Placed> lastPlaced, placed;
     std::vector<Prepared> items;
