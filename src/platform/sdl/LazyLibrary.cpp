@@ -8,6 +8,21 @@
 
 namespace qm {
 
+#if defined(QM_THREADS) && !defined(__EMSCRIPTEN__)
+LazyLibrary::~LazyLibrary() {
+    if (ahead.joinable()) ahead.join();
+}
+
+void LazyLibrary::OpenAhead() {
+    if (tried || ahead.joinable()) return;
+    // Only the loader runs there: what it finds is taken up by Open, on the caller's thread.
+    ahead = std::thread([this] { aheadHandle = ::dlopen(soname, RTLD_NOW | RTLD_LOCAL); });
+}
+#else
+LazyLibrary::~LazyLibrary() = default;
+void LazyLibrary::OpenAhead() {}
+#endif
+
 #ifdef __EMSCRIPTEN__
 // A browser loads no libraries: what the game asks of one is linked in, and answered by name.
 bool LazyLibrary::Open() { return error.empty(); }
@@ -21,7 +36,12 @@ void* LazyLibrary::Symbol(const char* name) {
 bool LazyLibrary::Open() {
     if (!tried) {
         tried = true;
-        handle = ::dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+#ifdef QM_THREADS
+        if (ahead.joinable()) ahead.join();
+        handle = aheadHandle;
+#endif
+        // Loaded again if the early try failed: the error comes from this one.
+        if (!handle) handle = ::dlopen(soname, RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             const char* why = ::dlerror();
             error = std::string("cannot load ") + label + ": " + (why ? why : soname);

@@ -1,5 +1,8 @@
 #pragma once
 #include <string>
+#if defined(QM_THREADS) && !defined(__EMSCRIPTEN__)
+#include <thread>
+#endif
 
 namespace qm {
 
@@ -10,6 +13,13 @@ class LazyLibrary {
 public:
     // soname as dlopen takes it; label names it in errors ("SDL2_mixer").
     LazyLibrary(const char* soname, const char* label) : soname(soname), label(label) {}
+    ~LazyLibrary();
+    LazyLibrary(const LazyLibrary&) = delete;
+    LazyLibrary& operator=(const LazyLibrary&) = delete;
+
+    // Starts loading it on a thread of its own that does nothing else, so the loading overlaps
+    // whatever the caller does meanwhile; Open then waits for it. Without threads, nothing.
+    void OpenAhead();
 
     // Loads it once; false when it or a call bound since is missing (see Error).
     bool Open();
@@ -28,6 +38,10 @@ private:
     void* handle = nullptr;
     bool tried = false;
     std::string error;
+#if defined(QM_THREADS) && !defined(__EMSCRIPTEN__)
+    std::thread ahead;
+    void* aheadHandle = nullptr;
+#endif
 };
 
 }  // namespace qm

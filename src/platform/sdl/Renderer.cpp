@@ -159,6 +159,9 @@ void Renderer::DropTextures() {
 
 bool Renderer::Draw(Engine& engine) {
     lastLog = &engine.Logger();
+    // What the frames before rasterised goes to the disk cache now that they are out: a
+    // full-screen picture's worth a frame, so a new room's art spreads over a few.
+    sprites.WriteKept(8u << 20);
     // A new scene: the old one's textures go before the new one's art is rasterised, so two
     // rooms are never held at once.
     if (engine.SceneLoadCount() != drawnScene) {

@@ -9,6 +9,7 @@
 #ifndef __EMSCRIPTEN__
 #include <cairo.h>
 #include <librsvg/rsvg.h>
+#include <dirent.h>
 #endif
 
 #include "AssetFile.h"
@@ -37,13 +38,16 @@ void Key(std::string& out, const std::string& sprite, int w, int h) {
 }
 
 #ifndef __EMSCRIPTEN__
-// Cairo keeps colours premultiplied by alpha; SDL blends straight alpha.
-void Unpremultiply(uint8_t* pixels, int pitch, int w, int h) {
+// Cairo keeps colours premultiplied by alpha; SDL blends straight alpha. The same pass says
+// whether every pixel is opaque, so the raster is walked once.
+bool Unpremultiply(uint8_t* pixels, int pitch, int w, int h) {
+    uint32_t all = 0xFF000000u;
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * pitch);
         for (int x = 0; x < w; ++x) {
             uint32_t p = row[x];
             uint32_t a = p >> 24;
+            all &= p;
             if (a == 255 || a == 0) {
                 row[x] = a ? p : 0;
                 continue;
@@ -52,6 +56,7 @@ void Unpremultiply(uint8_t* pixels, int pitch, int w, int h) {
             row[x] = (a << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
         }
     }
+    return (all >> 24) == 255;
 }
 // librsvg and cairo, looked up the first time a sprite must be rasterised: loading them (and
 // the fifty libraries behind them) costs more at start than drawing the first frame from rasters
@@ -67,9 +72,13 @@ struct SvgLibrary {
 #undef QM_SVG_MEMBER
 
     // Null, with the reason, when the library or one of its calls is missing.
+    static LazyLibrary& Loader() {
+        static LazyLibrary so("librsvg-2.so.2", "librsvg");
+        return so;
+    }
     static const SvgLibrary* Get(std::string& error) {
         static SvgLibrary lib;
-        static LazyLibrary so("librsvg-2.so.2", "librsvg");
+        LazyLibrary& so = Loader();
         static bool bound = false;
         if (!bound && so.Open()) {
             bound = true;
@@ -89,6 +98,28 @@ const SvgLibrary* Svg() {
 #endif
 }  // namespace
 
+void LoadSvgLibraryAhead(const std::string& rasterDir) {
+#ifndef __EMSCRIPTEN__
+    // Rasters kept from an earlier run: the library is likely not needed at all, and loading
+    // it would only add its 12 MB.
+    if (DIR* d = rasterDir.empty() ? nullptr : ::opendir(rasterDir.c_str())) {
+        bool kept = false;
+        while (dirent* e = ::readdir(d)) {
+            size_t n = std::strlen(e->d_name);
+            if (n > 7 && std::strcmp(e->d_name + n - 7, ".raster") == 0) {
+                kept = true;
+                break;
+            }
+        }
+        ::closedir(d);
+        if (kept) return;
+    }
+    SvgLibrary::Loader().OpenAhead();
+#else
+    (void)rasterDir;
+#endif
+}
+
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string dir, std::string cacheDir)
 #ifdef __EMSCRIPTEN__
     // The browser's data already holds every raster: a kept copy would only fill its memory.
@@ -98,6 +129,7 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string dir, std::string ca
 #endif
 
 SpriteCache::~SpriteCache() {
+    WriteKept(SIZE_MAX);
     store.Clear();
 #ifndef __EMSCRIPTEN__
     for (auto& [path, doc] : documents)
@@ -106,6 +138,7 @@ SpriteCache::~SpriteCache() {
 }
 
 void SpriteCache::Release(uint64_t drawSerial, size_t keepBytes) {
+    WriteKept(SIZE_MAX);
     store.Trim(drawSerial, keepBytes);
     for (auto& [path, doc] : documents)
         if (doc.handle) {
@@ -114,7 +147,25 @@ void SpriteCache::Release(uint64_t drawSerial, size_t keepBytes) {
         }
 }
 
+void SpriteCache::WriteKept(size_t budgetBytes) {
+    size_t written = 0, done = 0;
+    for (; done < unwritten.size() && (done == 0 || written < budgetBytes); ++done) {
+        const Unwritten& u = unwritten[done];
+        // Gone already (evicted, or the renderer lost it): made again next run.
+        TextureStore::Entry* e = store.Peek(u.key);
+        if (!e) continue;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(e->texture, nullptr, &pixels, &pitch) != 0) continue;
+        disk.Write(u.content, u.w, u.h, static_cast<const uint8_t*>(pixels), pitch, u.opaque);
+        SDL_UnlockTexture(e->texture);
+        written += static_cast<size_t>(u.w) * u.h * 4;
+    }
+    unwritten.erase(unwritten.begin(), unwritten.begin() + static_cast<std::ptrdiff_t>(done));
+}
+
 void SpriteCache::DropTextures() {
+    unwritten.clear();
     store.Clear();
     latest.clear();
 }
@@ -221,7 +272,7 @@ bool SpriteCache::Rasterise(const std::string& sprite, Document& doc, int w, int
         doc.usable = false;
         return false;
     }
-    Unpremultiply(pixels, pitch, w, h);
+    rasterOpaque = Unpremultiply(pixels, pitch, w, h) ? 1 : 0;
     return true;
 }
 
@@ -268,10 +319,14 @@ std::optional<SpriteCache::Drawn> SpriteCache::Get(const std::string& sprite, in
                                  opaque = all;
                                  return true;
                              }
+                             rasterOpaque = -1;
                              if (!Rasterise(sprite, doc, tw, th, pixels, pitch, log)) return false;
-                             all = AllOpaque(pixels, pitch, tw, th);
+                             all = rasterOpaque >= 0 ? rasterOpaque == 1 : AllOpaque(pixels, pitch, tw, th);
                              opaque = all;
-                             disk.Write(doc.content, tw, th, pixels, pitch, all);
+                             // Kept in the texture's own pixels, it is written once the frame
+                             // is out; through a surface the pixels go with this call.
+                             if (store.KeepsPixels()) unwritten.push_back({key, doc.content, tw, th, all});
+                             else disk.Write(doc.content, tw, th, pixels, pitch, all);
                              return true;
                          },
                          disk.PeekOpaque(doc.content, tw, th, keptOpaque) && keptOpaque);

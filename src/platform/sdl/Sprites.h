@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "RasterCache.h"
 #include "TextureStore.h"
@@ -35,6 +36,9 @@ public:
                              uint64_t drawSerial, bool mayStandIn, Log& log);
 
     void EndDraw(uint64_t drawSerial) { store.Trim(drawSerial); }
+    // Rasters made since the last call go to the disk cache, oldest first, about budgetBytes
+    // of them (at least one): called between frames, so writing them never holds one up.
+    void WriteKept(size_t budgetBytes);
     // Textures not drawn in drawSerial go, least recently drawn first, down to keepBytes, and
     // the parsed SVGs with them (a room's art is parsed again only if a raster is missing).
     void Release(uint64_t drawSerial, size_t keepBytes);
@@ -71,6 +75,18 @@ private:
     RasterCache disk;
     std::string libraryMissing;
     std::string keyBuffer;
+    struct Unwritten {
+        std::string key;  // the texture that holds the pixels
+        uint64_t content;
+        int w, h;
+        bool opaque;
+    };
+    std::vector<Unwritten> unwritten;
+    int rasterOpaque = -1;  // set by Rasterise where it knows: 1 every pixel opaque
 };
+
+// On a start with no rasters kept in rasterDir, loads the SVG library on a thread of its own
+// while the window opens (the first frame would wait for it otherwise).
+void LoadSvgLibraryAhead(const std::string& rasterDir);
 
 }  // namespace qm

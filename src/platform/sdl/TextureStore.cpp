@@ -32,6 +32,16 @@ TextureStore::Entry* TextureStore::Find(const std::string& key, uint64_t drawSer
     return &it->second;
 }
 
+TextureStore::Entry* TextureStore::Peek(const std::string& key) {
+    auto it = entries.find(key);
+    return it == entries.end() ? nullptr : &it->second;
+}
+
+bool TextureStore::KeepsPixels() const {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
 TextureStore::Entry* TextureStore::Put(const std::string& key, SDL_Surface* surface, uint64_t drawSerial) {
     if (!surface) return nullptr;
     Entry e;

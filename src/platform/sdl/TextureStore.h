@@ -32,6 +32,11 @@ public:
 
     // Marks the entry used in this draw.
     Entry* Find(const std::string& key, uint64_t drawSerial);
+    // The same without marking it.
+    Entry* Peek(const std::string& key);
+    // Textures made by Make keep their pixels where Lock hands them out again (the software
+    // renderer); others are uploaded and keep none of ours.
+    bool KeepsPixels() const;
     // Takes the surface (ARGB8888, straight alpha) and frees it; nullptr if no texture could be made.
     Entry* Put(const std::string& key, SDL_Surface* surface, uint64_t drawSerial);
     // A w x h texture whose ARGB8888 pixels (straight alpha) draw() writes; nullptr if it could
