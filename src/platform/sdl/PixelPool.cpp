@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace qm {
 
@@ -50,17 +52,39 @@ void* Take(size_t n) {
     return nullptr;
 }
 
+// A fresh picture-sized block is faulted in 2 MB at a time rather than 4 KB: SDL writes every
+// byte of it at once (zeroed, then drawn), so the larger pages cost no memory it would not use,
+// and a full-screen texture takes four faults instead of two thousand.
+constexpr size_t kHuge = 2u << 20;
+void* InHugePages(void* block, size_t n) {
+#ifdef MADV_HUGEPAGE
+    if (block && n >= 2 * kHuge) {
+        auto at = reinterpret_cast<uintptr_t>(block);
+        uintptr_t from = (at + kHuge - 1) & ~(kHuge - 1), to = (at + n) & ~(kHuge - 1);
+        if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    }
+#else
+    (void)n;
+#endif
+    return block;
+}
+
 void* PoolMalloc(size_t n) {
-    if (n >= kSmallest)
+    if (n >= kSmallest) {
         if (void* block = Take(n)) return block;
+        return InHugePages(std::malloc(n), n);
+    }
     return std::malloc(n);
 }
 
 void* PoolCalloc(size_t n, size_t size) {
     if (size != 0 && n > SIZE_MAX / size) return nullptr;
     size_t total = n * size;
-    if (total >= kSmallest)
+    if (total >= kSmallest) {
         if (void* block = Take(total)) return std::memset(block, 0, total);
+        // A fresh mapping is zero already: calloc touches none of it before the advice.
+        return InHugePages(std::calloc(n, size), total);
+    }
     return std::calloc(n, size);
 }
 
