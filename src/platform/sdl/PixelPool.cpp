@@ -52,16 +52,16 @@ void* Take(size_t n) {
     return nullptr;
 }
 
-// A fresh picture-sized block is faulted in 2 MB at a time rather than 4 KB: SDL writes every
-// byte of it at once (zeroed, then drawn), so the larger pages cost no memory it would not use,
-// and a full-screen texture takes four faults instead of two thousand.
-constexpr size_t kHuge = 2u << 20;
-void* InHugePages(void* block, size_t n) {
-#ifdef MADV_HUGEPAGE
-    if (block && n >= 2 * kHuge) {
+// A fresh picture-sized block from malloc is about to be written whole (SDL zeroes a new
+// surface, then it is drawn): its pages are put in at once, in one call, rather than faulted
+// in one by one. Nothing is mapped that the memset would not touch anyway.
+void* Populated(void* block, size_t n) {
+#ifdef MADV_POPULATE_WRITE
+    if (block) {
+        long page = ::sysconf(_SC_PAGESIZE);
         auto at = reinterpret_cast<uintptr_t>(block);
-        uintptr_t from = (at + kHuge - 1) & ~(kHuge - 1), to = (at + n) & ~(kHuge - 1);
-        if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+        uintptr_t from = (at + page - 1) & ~uintptr_t(page - 1), to = (at + n) & ~uintptr_t(page - 1);
+        if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
     }
 #else
     (void)n;
@@ -72,7 +72,7 @@ void* InHugePages(void* block, size_t n) {
 void* PoolMalloc(size_t n) {
     if (n >= kSmallest) {
         if (void* block = Take(n)) return block;
-        return InHugePages(std::malloc(n), n);
+        return Populated(std::malloc(n), n);
     }
     return std::malloc(n);
 }
@@ -80,11 +80,8 @@ void* PoolMalloc(size_t n) {
 void* PoolCalloc(size_t n, size_t size) {
     if (size != 0 && n > SIZE_MAX / size) return nullptr;
     size_t total = n * size;
-    if (total >= kSmallest) {
+    if (total >= kSmallest)
         if (void* block = Take(total)) return std::memset(block, 0, total);
-        // A fresh mapping is zero already: calloc touches none of it before the advice.
-        return InHugePages(std::calloc(n, size), total);
-    }
     return std::calloc(n, size);
 }
 
