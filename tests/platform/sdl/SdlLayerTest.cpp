@@ -146,6 +146,66 @@ TEST(SpriteCache, KeepsRastersOnDiskAndRebuildsStaleOrDamagedOnes) {
     EXPECT_TRUE(log.Tail().empty());
 }
 
+// A raster is written to the disk cache between frames, not in the frame that made it; what
+// is still unwritten when the room goes, the textures are lost or the game ends is not lost,
+// or (a texture the renderer lost) is simply made again next run.
+TEST(SpriteCache, WritesRastersToDiskBetweenFramesAndLosesNoneAtTheEnd) {
+    test::TempFolder art;
+    art.Write("a.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="30"><rect width="30" height="30" fill="#2a6"/><circle cx="15" cy="15" r="9" fill="#fff" fill-opacity="0.4"/></svg>)");
+    art.Write("b.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="30"><rect width="30" height="30" fill="#62a"/></svg>)");
+    std::string assets = (art.dir / "assets").string(), cache = (art.dir / "cache").string();
+    LoadSvgLibraryAhead(cache);  // an empty cache: the library loads on its own thread meanwhile
+    Window window(WindowOptions{true, false, 64, 64, ""});
+    Log log;
+    log.echoLevel = LogLevel::Error;
+    auto rasters = [&] {
+        int n = 0;
+        std::error_code ec;
+        for (auto& f : fs::directory_iterator(cache, ec))
+            if (f.path().extension() == ".raster") ++n;
+        return n;
+    };
+    auto pixelsOf = [&](SpriteCache& sprites, const char* name) {
+        auto d = sprites.Get(name, 30, 30, false, 9, false, log);
+        std::vector<uint32_t> out(30 * 30);
+        EXPECT_TRUE(d) << name;
+        if (!d) return out;
+        SDL_SetRenderDrawColor(window.Sdl(), 0, 0, 0, 255);
+        SDL_RenderClear(window.Sdl());
+        SDL_Rect dst{0, 0, 30, 30};
+        SDL_RenderCopy(window.Sdl(), d->entry->texture, nullptr, &dst);
+        SDL_RenderReadPixels(window.Sdl(), &dst, SDL_PIXELFORMAT_ARGB8888, out.data(), 30 * 4);
+        return out;
+    };
+    std::vector<uint32_t> fresh;
+    {
+        SpriteCache sprites(window.Sdl(), assets, cache);
+        fresh = pixelsOf(sprites, "a.svg");
+        EXPECT_TRUE(sprites.Get("b.svg", 30, 30, false, 1, false, log));
+        EXPECT_EQ(rasters(), 0);  // not in the frame that made them
+        sprites.WriteKept(1);     // a tiny budget still writes one a frame
+        EXPECT_EQ(rasters(), 1);
+        sprites.Get("a.svg", 20, 20, false, 2, false, log);
+    }  // the rest at the end
+    EXPECT_EQ(rasters(), 3);
+    {
+        SpriteCache sprites(window.Sdl(), assets, cache);
+        EXPECT_EQ(pixelsOf(sprites, "a.svg"), fresh);  // read back, the same pixels
+        EXPECT_EQ(sprites.Rasterisations(), 0);
+        EXPECT_EQ(sprites.CacheReads(), 1);
+        // A room left behind: what it made is written before its textures go.
+        sprites.Get("a.svg", 25, 25, false, 3, false, log);
+        sprites.Release(4, 0);
+        EXPECT_EQ(rasters(), 4);
+        // Textures lost by the renderer: nothing to write from, nothing written, no crash.
+        sprites.Get("b.svg", 12, 12, false, 5, false, log);
+        sprites.DropTextures();
+        sprites.WriteKept(SIZE_MAX);
+    }
+    EXPECT_EQ(rasters(), 4);
+    EXPECT_TRUE(log.Tail().empty());
+}
+
 // Opaque art is kept without alpha (a faded full-screen picture then blends fast), translucent
 // art with it; either way, fresh or read back from the cache, it draws the same when faded.
 TEST(SpriteCache, OpaqueArtIsKeptWithoutAlphaAndFadesTheSame) {
