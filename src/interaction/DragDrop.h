@@ -21,9 +21,10 @@ void LayOutInventory(Engine& engine);
 // TriggerItemDrop, front-most first. Other elements under the finger are not reported.
 class DragDrop : public Component, public IPointerDown, public IBeginDrag, public IDrag, public IEndDrag {
 public:
-    // The dragged item, then a "Dropable" target found under the finger. Shared by all items of
-    // all scenes; the current level's controller listens while it is active.
-    static inline StaticEvent<GameObject*, GameObject*> TriggerItemDrop;
+    // The event's signature: the dragged item, then a "Dropable" target found under the finger.
+    using ItemDrop = void(GameObject* item, GameObject* target);
+    // Shared by all items of all scenes; the current level's controller listens while it is active.
+    static inline StaticEvent<ItemDrop> TriggerItemDrop;
 
     static void Describe(Describer<DragDrop>& d);
 

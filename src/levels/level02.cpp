@@ -35,7 +35,7 @@ public:
     void PhotoOnClick() {
         if (flag) return;
         flag = true;
-        Ref<Animator>(GameObjectPhoto->Get<Animator>())->Play("PhotoAnimation", -1, 0);
+        Ref<Animator>(GameObjectPhoto->Get<Animator>())->Play("PhotoAnimation");
         StartCoroutine(Coroutine2());
     }
 

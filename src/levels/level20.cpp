@@ -62,7 +62,7 @@ public:
             PhotoDrop();
             return;
         }
-        if (count >= 5) Ref<Animator>(GameObjectPhoto->Get<Animator>())->Play("Photo", -1, 0);
+        if (count >= 5) Ref<Animator>(GameObjectPhoto->Get<Animator>())->Play("Photo");
     }
 
     // Once, and not before the photo has been pressed a few times, wherever it is called from.
