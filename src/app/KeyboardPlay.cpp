@@ -244,8 +244,7 @@ std::vector<KeyboardPlay::Target> KeyboardPlay::Elements() const {
         if (EnterOn(*t.object) == IKeyPlay::Enter::Tap) continue;
         auto hits = engine.RaycastAll(engine.ToScreen(t.probe.x, t.probe.y));
         GameObject* press = hits.empty() ? nullptr : EventSystem::PressReceiver(hits.front());
-        for (GameObject* p = press ? press->Parent() : nullptr; p; p = p->Parent())
-            if (p == t.object.Get()) tappedByHolding.push_back(press);
+        if (t.object->IsAncestorOf(press)) tappedByHolding.push_back(press);
     }
     std::erase_if(out, [&](const Target& t) {
         return std::find(tappedByHolding.begin(), tappedByHolding.end(), t.object.Get()) != tappedByHolding.end();
