@@ -1,4 +1,5 @@
 // The checks: each returns what it saw when it fails, and the run goes on.
+
 #include "app/driver/Session.h"
 
 #include <cmath>

@@ -1,4 +1,5 @@
 // What a run writes and reads on disk: screenshots, and the PNGs an expect looks at.
+
 #include "app/driver/Session.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 // The finger, the keys, a game controller and the window: what a player does to the game.
+
 #include "app/driver/Session.h"
 
 #include <cctype>

@@ -1,4 +1,5 @@
 // Scenes, stored settings, time and the services a run answers for the player (ads, sharing).
+
 #include "app/driver/Session.h"
 
 #include <charconv>

@@ -1,5 +1,6 @@
 // A run: the lines one by one, what a failed line does to it, and what every command shares
 // (arguments, frames, finding what a REF names).
+
 #include "app/driver/Session.h"
 
 #include <algorithm>
