@@ -30,16 +30,6 @@ std::string ReadmeTable() {
     return table;
 }
 
-std::vector<std::string> Forms(const std::string& usage) {
-    std::vector<std::string> out;
-    for (size_t from = 0;;) {
-        size_t bar = usage.find(" | ", from);
-        out.push_back(usage.substr(from, bar - from));
-        if (bar == std::string::npos) return out;
-        from = bar + 3;
-    }
-}
-
 TEST(ScriptCommandsTest, TheReadmeTableIsTheDriversList) {
     std::string want = ScriptCommandsMarkdown();
     if (ReadmeTable() != want)
@@ -52,7 +42,8 @@ TEST(ScriptCommandsTest, TheHelpListsEveryForm) {
     EXPECT_NE(help.find(ScriptCommandsHelp()), std::string::npos);
     for (const auto* table : {&driver::Commands(), &driver::Expectations()})
         for (const driver::CommandEntry& c : *table)
-            for (const std::string& form : Forms(c.usage)) EXPECT_NE(help.find("  " + form + "\n"), std::string::npos) << form;
+            for (const std::string& form : driver::UsageForms(c.usage))
+                EXPECT_NE(help.find("  " + form + "\n"), std::string::npos) << form;
 }
 
 // Each row is reached by its word alone, and each of its forms starts with that word.
@@ -69,7 +60,8 @@ TEST(ScriptCommandsTest, EveryRowIsOneWordWithItsOwnForms) {
             EXPECT_TRUE(words.insert(c.word).second) << "twice: " << c.word;
             EXPECT_EQ(t.expectation, c.check != nullptr);
             EXPECT_EQ(!t.expectation, c.run != nullptr);
-            for (const std::string& form : Forms(c.usage)) EXPECT_EQ(form.rfind(t.prefix + c.word, 0), 0u) << form;
+            for (const std::string& form : driver::UsageForms(c.usage))
+                EXPECT_EQ(form.rfind(t.prefix + c.word, 0), 0u) << form;
         }
     }
 }

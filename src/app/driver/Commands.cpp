@@ -103,16 +103,7 @@ const std::vector<CommandEntry>& Expectations() {
     return table;
 }
 
-namespace {
-
-// Both lists, commands first.
-template <class Fn>
-void EachEntry(Fn fn) {
-    for (const CommandEntry& c : Commands()) fn(c);
-    for (const CommandEntry& c : Expectations()) fn(c);
-}
-
-std::vector<std::string> Forms(const std::string& usage) {
+std::vector<std::string> UsageForms(const std::string& usage) {
     std::vector<std::string> out;
     for (size_t from = 0;;) {
         size_t bar = usage.find(" | ", from);
@@ -120,6 +111,15 @@ std::vector<std::string> Forms(const std::string& usage) {
         if (bar == std::string::npos) return out;
         from = bar + 3;
     }
+}
+
+namespace {
+
+// Both lists, commands first.
+template <class Fn>
+void EachEntry(Fn fn) {
+    for (const CommandEntry& c : Commands()) fn(c);
+    for (const CommandEntry& c : Expectations()) fn(c);
 }
 
 std::string Escaped(const std::string& cell) {
@@ -149,7 +149,7 @@ std::string Wrapped(const std::string& text, const std::string& indent, size_t w
 std::string ScriptCommandsHelp() {
     std::string out;
     driver::EachEntry([&](const driver::CommandEntry& c) {
-        for (const std::string& form : driver::Forms(c.usage)) out += "  " + form + "\n";
+        for (const std::string& form : driver::UsageForms(c.usage)) out += "  " + form + "\n";
         out += driver::Wrapped(c.meaning, "      ", 100);
     });
     return out;
@@ -159,7 +159,7 @@ std::string ScriptCommandsMarkdown() {
     std::string out = "| command | meaning |\n|---|---|\n";
     driver::EachEntry([&](const driver::CommandEntry& c) {
         std::string forms;
-        for (const std::string& form : driver::Forms(c.usage)) forms += (forms.empty() ? "`" : " · `") + form + "`";
+        for (const std::string& form : driver::UsageForms(c.usage)) forms += (forms.empty() ? "`" : " · `") + form + "`";
         out += "| " + driver::Escaped(forms) + " | " + driver::Escaped(c.meaning) + " |\n";
     });
     return out;

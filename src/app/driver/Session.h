@@ -165,6 +165,8 @@ struct CommandEntry {
 // In the order the help lists them.
 const std::vector<CommandEntry>& Commands();
 const std::vector<CommandEntry>& Expectations();
+// The forms of a usage, one each: "tap REF | tap X Y" is "tap REF" and "tap X Y".
+std::vector<std::string> UsageForms(const std::string& usage);
 
 }  // namespace driver
 }  // namespace qm
