@@ -170,8 +170,9 @@ bool KeyboardPlay::Reachable(GameObject& o, Target& t) const {
     } else {
         // A handler on an element drawn by its children: the shown children's rectangles.
         o.FindDescendant([&](const GameObject& c) {
-            if (auto* cg = c.Get<Graphic>(); cg && cg->raycastTarget && ShownUnder(c, o)) r = Union(r, engine.ViewportRect(c));
-            return false;
+            if (auto* cg = c.Get<Graphic>(); cg && cg->raycastTarget && ShownUnder(c, o))
+                r = Union(r, engine.ViewportRect(c));
+            return false;  // every one of them
         });
     }
     r = Clip(r, static_cast<float>(engine.ViewportWidth()), static_cast<float>(engine.ViewportHeight()));
@@ -257,8 +258,8 @@ GameObject* KeyboardPlay::Swiper() const {
     return engine.FindFirst([](const GameObject& o) { return o.ActiveInScene() && !o.Destroying() && o.Get<PageSwiper>(); });
 }
 
-// The targets the carried item may be dropped on here, then the strip's other pages as tall stops at the
-// screen's edges.
+// The targets the carried item may be dropped on here, then the strip's other pages as tall
+// stops at the screen's edges.
 std::vector<KeyboardPlay::Target> KeyboardPlay::DropTargets() const {
     std::vector<Target> out;
     float w = static_cast<float>(engine.ViewportWidth()), h = static_cast<float>(engine.ViewportHeight());
