@@ -1,11 +1,14 @@
 #pragma once
+#include <functional>
 #include <typeinfo>
 #include <string>
+#include <vector>
 
 #include "GameObject.h"
 #include "Math.h"
 #include "Object.h"
 #include "Routine.h"
+#include "StaticEvent.h"
 
 namespace qm {
 
@@ -78,9 +81,24 @@ protected:
     double Time() const;
     double DeltaTime() const;
 
+    // Subscribes handler to a class-wide event each time this component becomes active in the
+    // scene (just before OnEnable) and unsubscribes it each time it stops (just after
+    // OnDisable), so only the components of the scene in play hear it. Named once, in the
+    // constructor.
+    template <class Event, class T, class Method>
+    void ListenWhileEnabled(Event& event, Method T::*handler) {
+        T* self = static_cast<T*>(this);
+        listening.push_back({[&event, self, handler] { event.Subscribe(self, handler); },
+                             [&event, self, handler] { event.Unsubscribe(self, handler); }});
+    }
+
 private:
     friend class GameObject;
     friend class Engine;
+    struct Listening {
+        std::function<void()> subscribe, unsubscribe;
+    };
+    std::vector<Listening> listening;
     GameObject* owner = nullptr;
     const TypeInfo* type = nullptr;
     bool awakened = false;

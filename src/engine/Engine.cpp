@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <cctype>
+#include <span>
 
 #include "Files.h"
 #include "Loader.h"
@@ -12,9 +13,24 @@
 namespace qm {
 
 namespace {
+// Every object below o in tree order (pre-order), o itself excluded.
+void Walk(GameObject& o, const std::function<void(GameObject&)>& fn) {
+    for (auto& c : o.Children()) {
+        fn(*c);
+        Walk(*c, fn);
+    }
+}
+
+// Handles to root and its whole subtree, so hooks that change the tree cannot upset the visit.
 void CollectTree(GameObject& root, std::vector<Ref<GameObject>>& out) {
     out.emplace_back(&root);
-    for (auto& c : root.Children()) CollectTree(*c, out);
+    Walk(root, [&](GameObject& o) { out.emplace_back(&o); });
+}
+
+GameObject* FirstBelow(std::span<GameObject* const> roots, const std::function<bool(const GameObject&)>& accept) {
+    for (GameObject* root : roots)
+        if (GameObject* hit = root->FindDescendant(accept)) return hit;
+    return nullptr;
 }
 
 // Letters, digits, '_' and '-', in parts split by '/' where allowed; nothing that could leave
@@ -153,7 +169,9 @@ void Engine::WakeComponent(Component& c) {
         pendingStart.emplace_back(&c);
         Guard("Awake", [&] { c.Awake(); });
     }
-    if (keep && c.owner->notifiedActive) Guard("OnEnable", [&] { c.OnEnable(); });
+    if (!keep || !c.owner->notifiedActive) return;
+    for (auto& l : c.listening) l.subscribe();
+    Guard("OnEnable", [&] { c.OnEnable(); });
 }
 
 void Engine::NotifyDisabled(GameObject& o) {
@@ -161,35 +179,26 @@ void Engine::NotifyDisabled(GameObject& o) {
     StopCoroutines(o);  // routines end when their object stops being active
     for (size_t i = 0; i < o.components.size(); ++i) {
         Component& c = *o.components[i];
-        if (c.awakened) Guard("OnDisable", [&] { c.OnDisable(); });
+        if (!c.awakened) continue;
+        Guard("OnDisable", [&] { c.OnDisable(); });
+        for (auto& l : c.listening) l.unsubscribe();
     }
 }
 
 // --- tree ---
 
+// The game's own tree only: the engine's overlay and notices are never found by name.
 GameObject* Engine::Find(const std::string& name) const {
-    auto accept = [&](const GameObject& o) { return o.Name() == name && o.ActiveInScene(); };
-    if (auto* hit = sceneRoot->FindDescendant(accept)) return hit;
-    return persistentRoot->FindDescendant(accept);
+    GameObject* const game[] = {sceneRoot.get(), persistentRoot.get()};
+    return FirstBelow(game, [&](const GameObject& o) { return o.Name() == name && o.ActiveInScene(); });
 }
-
-namespace {
-void Walk(GameObject& o, const std::function<void(GameObject&)>& fn) {
-    for (auto& c : o.Children()) {
-        fn(*c);
-        Walk(*c, fn);
-    }
-}
-}  // namespace
 
 void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
     for (GameObject* r : Roots()) Walk(*r, fn);
 }
 
 GameObject* Engine::FindFirst(const std::function<bool(const GameObject&)>& accept) const {
-    for (GameObject* root : Roots())
-        if (GameObject* hit = root->FindDescendant(accept)) return hit;
-    return nullptr;
+    return FirstBelow(Roots(), accept);
 }
 
 const Template* Engine::LoadTemplate(const std::string& resourcePath) {
@@ -234,10 +243,14 @@ GameObject* Engine::Instantiate(const Template& t, GameObject* parent) {
 }
 
 GameObject* Engine::InstantiateUnder(const Template& t, GameObject& parent, Vec3 localPosition, Vec3 localScale) {
+    GameObject* clone = InstantiateScaled(t, parent, localScale);
+    if (clone) clone->SetLocalPosition(localPosition);
+    return clone;
+}
+
+GameObject* Engine::InstantiateScaled(const Template& t, GameObject& parent, Vec3 localScale) {
     GameObject* clone = Instantiate(t, &parent);
-    if (!clone) return nullptr;
-    clone->SetLocalScale(localScale);
-    clone->SetLocalPosition(localPosition);
+    if (clone) clone->SetLocalScale(localScale);
     return clone;
 }
 

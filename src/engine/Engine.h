@@ -80,6 +80,9 @@ public:
     // Instantiate under parent, then sets the clone's scale and its position in the parent.
     // The clone wakes before it is placed.
     GameObject* InstantiateUnder(const Template& t, GameObject& parent, Vec3 localPosition, Vec3 localScale = {1, 1, 1});
+    // The same without the position: the clone stays where the template and its waking put it,
+    // for a parent that lays its children out itself (the inventory bar).
+    GameObject* InstantiateScaled(const Template& t, GameObject& parent, Vec3 localScale);
     // Deferred: the object and its subtree stay in the tree, usable, until the end of the
     // current frame (after drawing and end-of-frame routines). Then, for the whole subtree:
     // OnDisable on everything still active, OnDestroy on every awakened component (the object

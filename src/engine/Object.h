@@ -61,4 +61,12 @@ private:
     std::shared_ptr<Liveness> life;
 };
 
+// What a handler cannot go on without: a null pointer (an object or component the scene does
+// not have) throws EmptyReference, which ends the handler there, as an empty handle does.
+template <class T>
+T& Require(T* target) {
+    if (!target) throw EmptyReference{};
+    return *target;
+}
+
 }  // namespace qm

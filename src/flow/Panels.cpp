@@ -54,7 +54,7 @@ void Win::SetMaxLevel(int i) {
 
 void WinMessage::OnEnable() {
     std::optional<int> n = LevelNumber(ActiveSceneName());
-    if (n && *n >= LastLevel(Host().Types())) Ref<Text>(Owner().Get<Text>())->text = LastLevelText;
+    if (n && *n >= LastLevel(Host().Types())) Require(Owner().Get<Text>()).text = LastLevelText;
 }
 
 void GameOver::Describe(Describer<GameOver>& d) {

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Ui.h"
+#include "interaction/CanvasDrag.h"
 
 namespace qm {
 
@@ -37,7 +38,7 @@ void DragDrop::Awake() {
 void DragDrop::OnEnable() {
     EndShake();
     // Without a canvas the activation ends here, before the layout.
-    canvas = Ref<GameObject>(Find("MainCanvas"))->Get<Canvas>();
+    canvas = RequireMainCanvas(Host());
     LayOutInventory(Host());
 }
 
@@ -60,7 +61,7 @@ void DragDrop::OnBeginDrag(PointerEventData&) {
 }
 
 void DragDrop::OnDrag(PointerEventData& eventData) {
-    rectTransform->SetAnchoredPosition(rectTransform->AnchoredPosition() + eventData.delta / canvas->ScaleFactor());
+    rectTransform->SetAnchoredPosition(rectTransform->AnchoredPosition() + CanvasDelta(canvas, eventData));
 }
 
 void DragDrop::OnEndDrag(PointerEventData& eventData) {

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/Ui.h"
+#include "interaction/CanvasDrag.h"
 
 namespace qm {
 
@@ -21,7 +22,7 @@ void Dragable::Awake() {
     if (!body) Logger().Warning("Dragable '" + Owner().Name() + "' has no Rigidbody2D; it stays where it is let go");
 }
 
-void Dragable::OnEnable() { canvas = Ref<GameObject>(Find("MainCanvas"))->Get<Canvas>(); }
+void Dragable::OnEnable() { canvas = RequireMainCanvas(Host()); }
 
 void Dragable::OnBeginDrag(PointerEventData&) {
     canvasGroup->blocksRaycasts = false;
@@ -30,7 +31,7 @@ void Dragable::OnBeginDrag(PointerEventData&) {
 }
 
 void Dragable::OnDrag(PointerEventData& eventData) {
-    rectTransform->SetAnchoredPosition(Limit(rectTransform->AnchoredPosition() + eventData.delta / canvas->ScaleFactor()));
+    rectTransform->SetAnchoredPosition(Limit(rectTransform->AnchoredPosition() + CanvasDelta(canvas, eventData)));
 }
 
 Vec2 Dragable::Limit(Vec2 at) const {

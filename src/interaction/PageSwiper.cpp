@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Ui.h"
+#include "interaction/CanvasDrag.h"
 
 namespace qm {
 
@@ -43,11 +44,8 @@ void PageSwiper::Awake() {
 
 GameObject* PageSwiper::PlaceIndicator(const char* resourcePath, GameObject& mainCanvas, bool shown) {
     const Template* t = LoadTemplate(resourcePath);
-    GameObject* indicator = t ? Instantiate(*t) : nullptr;
+    GameObject* indicator = t ? InstantiateUnder(*t, mainCanvas, {0, -700, 0}) : nullptr;
     if (!indicator) return nullptr;
-    indicator->SetParent(&mainCanvas);
-    indicator->SetLocalScale({1, 1, 1});
-    indicator->SetLocalPosition({0, -700, 0});
     indicator->SetActive(shown);
     return indicator;
 }
@@ -62,7 +60,7 @@ void PageSwiper::OnBeginDrag(PointerEventData& eventData) {
 
 void PageSwiper::OnDrag(PointerEventData& eventData) {
     Vec2 at = rectTransform->AnchoredPosition();
-    at.x += eventData.delta.x / canvas->ScaleFactor();
+    at.x += CanvasDelta(canvas, eventData).x;
     rectTransform->SetAnchoredPosition(at);
     // Nothing left of the first page or right of the last one ever shows.
     if (rectTransform->AnchoredPosition().x > 0) rectTransform->SetAnchoredPosition({0, 0});

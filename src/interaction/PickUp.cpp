@@ -25,9 +25,8 @@ void PickUp(Component& by, const std::string& itemWord, const Ref<GameObject>& m
     display->SetActive(true);
 
     GameObject& bar = *inventory;
-    GameObject* held = engine.Instantiate(*item, &bar);  // the bar's layout places it
+    GameObject* held = engine.InstantiateScaled(*item, bar, {1, 1, 1});  // the bar's layout places it
     if (!held) return;
-    held->SetLocalScale({1, 1, 1});
     // Activating it again lays the bar out with the new item last, in the next free slot.
     held->SetActive(false);
     held->SetActive(true);

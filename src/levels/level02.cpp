@@ -26,8 +26,7 @@ public:
     }
 
     // Only the current level's rules listen to drops.
-    void OnEnable() override { DragDrop::TriggerItemDrop.Subscribe(this, &Level2::TriggerItemDrop); }
-    void OnDisable() override { DragDrop::TriggerItemDrop.Unsubscribe(this, &Level2::TriggerItemDrop); }
+    Level2() { ListenWhileEnabled(DragDrop::TriggerItemDrop, &Level2::TriggerItemDrop); }
 
     // The scene hides the meat on the table; this only hands it over.
     void MeatOnClick() { PickUp(*this, "Meat", MainCanvas, Inventory); }
@@ -35,7 +34,7 @@ public:
     void PhotoOnClick() {
         if (flag) return;
         flag = true;
-        Ref<Animator>(GameObjectPhoto->Get<Animator>())->Play("PhotoAnimation");
+        Require(GameObjectPhoto->Get<Animator>()).Play("PhotoAnimation");
         StartCoroutine(Coroutine2());
     }
 

@@ -12,7 +12,7 @@ namespace qm {
 
 namespace {
 void PlayFromStart(const Ref<GameObject>& object, const char* state) {
-    Ref<Animator>(object->Get<Animator>())->Play(state);
+    Require(object->Get<Animator>()).Play(state);
 }
 }  // namespace
 

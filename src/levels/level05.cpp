@@ -2,6 +2,7 @@
 #include <string>
 
 #include "flow/LevelShell.h"
+#include "interaction/CanvasDrag.h"
 #include "levels/registry.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
@@ -23,7 +24,7 @@ public:
     }
 
     void Awake() override {
-        canvas = Ref<GameObject>(Find("MainCanvas"))->Get<Canvas>();
+        canvas = RequireMainCanvas(Host());
         rectTransform = &Owner();
     }
 
@@ -33,7 +34,7 @@ public:
 
     void OnDrag(PointerEventData& eventData) override {
         Vec2 position = rectTransform->AnchoredPosition();
-        position.x += eventData.delta.x / canvas->ScaleFactor();
+        position.x += CanvasDelta(canvas, eventData).x;
         rectTransform->SetAnchoredPosition(position);
         Logger().Info(Decimal(position.x), "bookcase x");
         // At a stop the bookcase also settles on the floor line.

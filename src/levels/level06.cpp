@@ -26,8 +26,8 @@ public:
     // Every tap rocks the box again from the start; the tenth also lets the dog out, once.
     void BoxOnClick() {
         ++count;
-        Ref<Animator>(Box->Get<Animator>())->Play("Box");
-        if (count == 10) Ref<Animator>(Dog->Get<Animator>())->Play("Dog");
+        Require(Box->Get<Animator>()).Play("Box");
+        if (count == 10) Require(Dog->Get<Animator>()).Play("Dog");
     }
 
     // The basket never runs out: each tap hands over another ball.

@@ -23,8 +23,7 @@ public:
     }
 
     // Only the current level's rules listen to drops.
-    void OnEnable() override { DragDrop::TriggerItemDrop.Subscribe(this, &Level7::TriggerItemDrop); }
-    void OnDisable() override { DragDrop::TriggerItemDrop.Unsubscribe(this, &Level7::TriggerItemDrop); }
+    Level7() { ListenWhileEnabled(DragDrop::TriggerItemDrop, &Level7::TriggerItemDrop); }
 
     // The crate stays full, so a wasted block can always be replaced.
     void BlockOnClick() { PickUp(*this, "Block", MainCanvas, Inventory); }
@@ -79,11 +78,8 @@ public:
         if (!canvas) return;
         const Template* t = LoadTemplate("Prefabs/Win");
         if (!t) return;
-        GameObject* panel = Instantiate(*t);
+        GameObject* panel = InstantiateUnder(*t, *canvas, {0, 0, 0});
         if (!panel) return;
-        panel->SetParent(canvas);
-        panel->SetLocalScale({1, 1, 1});
-        panel->SetLocalPosition({0, 0, 0});
         panel->SetActive(true);
     }
 

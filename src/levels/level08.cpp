@@ -1,6 +1,7 @@
 #include "flow/LevelShell.h"
 #include "interaction/DragDrop.h"
 #include "interaction/PickUp.h"
+#include "interaction/ProgressBar.h"
 #include "levels/registry.h"
 
 namespace qm {
@@ -36,8 +37,7 @@ public:
     }
 
     // Only the current level's rules listen to drops.
-    void OnEnable() override { DragDrop::TriggerItemDrop.Subscribe(this, &Level8::TriggerItemDrop); }
-    void OnDisable() override { DragDrop::TriggerItemDrop.Unsubscribe(this, &Level8::TriggerItemDrop); }
+    Level8() { ListenWhileEnabled(DragDrop::TriggerItemDrop, &Level8::TriggerItemDrop); }
 
     // The pail being filled stays where it is.
     void PailOnClick() {
@@ -83,18 +83,10 @@ private:
         }
     }
 
-    // 101 bar states, one wait after each; the bar grows rightwards from x = -100.
     Routine CoroutineFillWater() {
         Water->SetActive(true);
         WaterFlag = true;
-        WaterProgressBar->SetActive(true);
-        Ref<GameObject> level = WaterProgressBarLevel;
-        for (int i = 0; i <= 100; ++i) {
-            level->rect.sizeDelta = {2.0f * i, 10};
-            level->SetAnchoredPosition({i - 100.0f, 0});
-            co_await Wait::seconds(0.01);
-        }
-        WaterProgressBar->SetActive(false);
+        for (auto wait : RunProgressBar(WaterProgressBar, WaterProgressBarLevel)) co_await wait;
         Water->SetActive(false);
         Pail->SetActive(false);
         Pail2->SetActive(true);

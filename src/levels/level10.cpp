@@ -44,8 +44,7 @@ public:
     }
 
     // Only the current level's rules listen to drops.
-    void OnEnable() override { DragDrop::TriggerItemDrop.Subscribe(this, &Level10::TriggerItemDrop); }
-    void OnDisable() override { DragDrop::TriggerItemDrop.Unsubscribe(this, &Level10::TriggerItemDrop); }
+    Level10() { ListenWhileEnabled(DragDrop::TriggerItemDrop, &Level10::TriggerItemDrop); }
 
     // Each handler's item is fixed; the scene's text argument is not used. Things stay in the
     // room, so each can be taken again.
@@ -127,15 +126,11 @@ private:
     // A game-over panel of its own, cloned over everything; the shell's stays hidden.
     Routine Coroutine5() {
         co_await Wait::seconds(1);
-        Ref<GameObject> canvas = Find("MainCanvas");
-        GameObject& parent = *canvas;
+        GameObject& canvas = Require(Find("MainCanvas"));
         const Template* panelTemplate = LoadTemplate("Prefabs/GameOver");
         if (!panelTemplate) co_return;
-        GameObject* panel = Instantiate(*panelTemplate);
+        GameObject* panel = InstantiateUnder(*panelTemplate, canvas, {0, 0, 0});
         if (!panel) co_return;
-        panel->SetParent(&parent);
-        panel->SetLocalScale({1, 1, 1});
-        panel->SetLocalPosition({0, 0, 0});
         panel->SetActive(true);
     }
 };

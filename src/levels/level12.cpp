@@ -39,13 +39,9 @@ public:
     }
 
     // Only the current level listens to the strip and to drops.
-    void OnEnable() override {
-        PageSwiper::TriggerPageChanged.Subscribe(this, &Level12::TriggerPageChanged);
-        DragDrop::TriggerItemDrop.Subscribe(this, &Level12::TriggerItemDrop);
-    }
-    void OnDisable() override {
-        PageSwiper::TriggerPageChanged.Unsubscribe(this, &Level12::TriggerPageChanged);
-        DragDrop::TriggerItemDrop.Unsubscribe(this, &Level12::TriggerItemDrop);
+    Level12() {
+        ListenWhileEnabled(PageSwiper::TriggerPageChanged, &Level12::TriggerPageChanged);
+        ListenWhileEnabled(DragDrop::TriggerItemDrop, &Level12::TriggerItemDrop);
     }
 
     // The scene takes the pipe off the step; this only hands it over.

@@ -5,21 +5,12 @@
 #include "flow/SoundCue.h"
 #include "interaction/DragDrop.h"
 #include "interaction/PickUp.h"
+#include "interaction/ProgressBar.h"
 #include "levels/registry.h"
 #include "engine/Animation.h"
 #include "engine/Ui.h"
 
 namespace qm {
-
-namespace {
-// One step of a progress bar: the level's left edge stays at -100 while it grows to 200 wide.
-void FillStep(const Ref<GameObject>& level, int i) {
-    level->rect.sizeDelta = {2.0f * i, 10};
-    level->SetAnchoredPosition({i - 100.0f, 0});
-}
-constexpr int kFillSteps = 101;
-constexpr double kFillStepSeconds = 0.01;
-}  // namespace
 
 // The dog is frozen in a block of ice in the freezer. One kettle goes round the three screens:
 // filled at the tap, heated on the heater, poured over the ice once the dog is out. Water that
@@ -79,8 +70,7 @@ public:
     }
 
     // Only the current level's rules listen to drops.
-    void OnEnable() override { DragDrop::TriggerItemDrop.Subscribe(this, &Level15::TriggerItemDrop); }
-    void OnDisable() override { DragDrop::TriggerItemDrop.Unsubscribe(this, &Level15::TriggerItemDrop); }
+    Level15() { ListenWhileEnabled(DragDrop::TriggerItemDrop, &Level15::TriggerItemDrop); }
 
     // The kettle under the tap stays put while it fills.
     void Screen3KettleWithoutWaterOnClick() {
@@ -150,7 +140,7 @@ public:
     void DogOnClick() {
         if (!DogOut) {
             if (!Screen1Ice->ActiveInScene()) return;
-            Ref<Animator>(Screen1Dog->Get<Animator>())->PlayIfNotPlaying("Dog", -1);
+            Require(Screen1Dog->Get<Animator>()).PlayIfNotPlaying("Dog", -1);
             Screen1Ice->SetName("Ice2");
             DogOut = true;
             return;
@@ -194,12 +184,7 @@ private:
     Routine Coroutine() {
         Water->SetActive(true);
         WaterFlag = true;
-        WaterProgressBar->SetActive(true);
-        for (int i = 0; i < kFillSteps; ++i) {
-            FillStep(WaterProgressBarLevel, i);
-            co_await Wait::seconds(kFillStepSeconds);
-        }
-        WaterProgressBar->SetActive(false);
+        for (auto wait : RunProgressBar(WaterProgressBar, WaterProgressBarLevel)) co_await wait;
         Water->SetActive(false);
         Screen3KettleWithoutWater->SetActive(false);
         Screen3KettleWithWater->SetActive(true);
@@ -209,24 +194,14 @@ private:
     // Heating; the heater stays on afterwards and the water stays hot for good.
     Routine Coroutine2() {
         HeaterFlag = 1;
-        HeaterProgressBar->SetActive(true);
-        for (int i = 0; i < kFillSteps; ++i) {
-            FillStep(HeaterProgressBarLevel, i);
-            co_await Wait::seconds(kFillStepSeconds);
-        }
-        HeaterProgressBar->SetActive(false);
+        for (auto wait : RunProgressBar(HeaterProgressBar, HeaterProgressBarLevel)) co_await wait;
         HeaterFlag = 2;
     }
 
     // Melting. Whether the water was hot is read only at the end.
     Routine Coroutine3() {
         Screen1KettleWithWater->SetActive(true);
-        MeltProgressBar->SetActive(true);
-        for (int i = 0; i < kFillSteps; ++i) {
-            FillStep(MeltProgressBarLevel, i);
-            co_await Wait::seconds(kFillStepSeconds);
-        }
-        MeltProgressBar->SetActive(false);
+        for (auto wait : RunProgressBar(MeltProgressBar, MeltProgressBarLevel)) co_await wait;
         Screen1KettleWithWater->SetActive(false);
         if (HeaterFlag == 2) Screen1Ice->SetActive(false);
         else StartCoroutine(CoroutineGameOver());

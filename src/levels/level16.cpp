@@ -68,7 +68,7 @@ protected:
 
 private:
     static void Tint(const Ref<GameObject>& image, int index) {
-        Ref<Image>(image->Get<Image>())->color = kColours[index - 1];
+        Require(image->Get<Image>()).color = kColours[index - 1];
     }
 
     // 4 is followed by 1.

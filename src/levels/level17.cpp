@@ -30,13 +30,9 @@ public:
     }
 
     // Only the current level listens to page changes and drops.
-    void OnEnable() override {
-        PageSwiper::TriggerPageChanged.Subscribe(this, &Level17::TriggerPageChanged);
-        DragDrop::TriggerItemDrop.Subscribe(this, &Level17::TriggerItemDrop);
-    }
-    void OnDisable() override {
-        PageSwiper::TriggerPageChanged.Unsubscribe(this, &Level17::TriggerPageChanged);
-        DragDrop::TriggerItemDrop.Unsubscribe(this, &Level17::TriggerItemDrop);
+    Level17() {
+        ListenWhileEnabled(PageSwiper::TriggerPageChanged, &Level17::TriggerPageChanged);
+        ListenWhileEnabled(DragDrop::TriggerItemDrop, &Level17::TriggerItemDrop);
     }
 
     // The scene hides what was tapped; these only hand it over.

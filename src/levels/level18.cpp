@@ -2,6 +2,7 @@
 
 #include "flow/LevelShell.h"
 #include "flow/SoundCue.h"
+#include "interaction/CanvasDrag.h"
 #include "interaction/Dragable.h"
 #include "levels/registry.h"
 #include "engine/Animation.h"
@@ -45,7 +46,7 @@ public:
     }
 
     void Awake() override {
-        canvas = Ref<GameObject>(Find("MainCanvas"))->Get<Canvas>();
+        canvas = RequireMainCanvas(Host());
         rectTransform = &Owner();
     }
 
@@ -57,18 +58,16 @@ public:
         if (!sofaColliders || !dogs) return;
         for (auto& part : sofaColliders->Children()) {
             if (!part->ActiveInScene()) continue;
-            Ref<BoxCollider2D> box = part->Get<BoxCollider2D>();
-            for (auto& dog : dogs->Children()) {
-                Ref<CapsuleCollider2D> capsule = dog->Get<CapsuleCollider2D>();
-                if (Host().Physics().Touching(*box, *capsule)) flag = false;
-            }
+            BoxCollider2D* box = part->Get<BoxCollider2D>();
+            for (auto& dog : dogs->Children())
+                if (Host().Physics().Touching(Require(box), Require(dog->Get<CapsuleCollider2D>()))) flag = false;
         }
     }
 
     void OnDrag(PointerEventData& eventData) override {
         if (!flag) return;
         Vec2 position = rectTransform->AnchoredPosition();
-        position.x += eventData.delta.x / canvas->ScaleFactor();
+        position.x += CanvasDelta(canvas, eventData).x;
         if (position.x < -170) position.x = -170;
         if (position.x > 170) position.x = 170;
         rectTransform->SetAnchoredPosition(position);

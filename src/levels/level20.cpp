@@ -45,13 +45,9 @@ public:
     }
 
     // Only the current level listens; the page first, and let go of in the same order.
-    void OnEnable() override {
-        PageSwiper::TriggerPageChanged.Subscribe(this, &Level20::TriggerPageChanged);
-        DragDrop::TriggerItemDrop.Subscribe(this, &Level20::TriggerItemDrop);
-    }
-    void OnDisable() override {
-        PageSwiper::TriggerPageChanged.Unsubscribe(this, &Level20::TriggerPageChanged);
-        DragDrop::TriggerItemDrop.Unsubscribe(this, &Level20::TriggerItemDrop);
+    Level20() {
+        ListenWhileEnabled(PageSwiper::TriggerPageChanged, &Level20::TriggerPageChanged);
+        ListenWhileEnabled(DragDrop::TriggerItemDrop, &Level20::TriggerItemDrop);
     }
 
     // Four presses only count; the next five swing the photo, each from the start; the tenth
@@ -62,14 +58,14 @@ public:
             PhotoDrop();
             return;
         }
-        if (count >= 5) Ref<Animator>(GameObjectPhoto->Get<Animator>())->Play("Photo");
+        if (count >= 5) Require(GameObjectPhoto->Get<Animator>()).Play("Photo");
     }
 
     // Once, and not before the photo has been pressed a few times, wherever it is called from.
     void PhotoDrop() {
         if (flag || count < 3) return;
         flag = true;
-        Ref<Animator>(GameObjectPhoto->Get<Animator>())->PlayIfNotPlaying("PhotoDrop");
+        Require(GameObjectPhoto->Get<Animator>()).PlayIfNotPlaying("PhotoDrop");
     }
 
     // The scene decides whether the tapped thing leaves the room.
@@ -190,8 +186,7 @@ class Level20PillowNotHere : public Component {
 public:
     static void Describe(Describer<Level20PillowNotHere>& d) { d.Private("refused", &Level20PillowNotHere::refused); }
 
-    void OnEnable() override { DragDrop::TriggerItemDrop.Subscribe(this, &Level20PillowNotHere::Dropped); }
-    void OnDisable() override { DragDrop::TriggerItemDrop.Unsubscribe(this, &Level20PillowNotHere::Dropped); }
+    Level20PillowNotHere() { ListenWhileEnabled(DragDrop::TriggerItemDrop, &Level20PillowNotHere::Dropped); }
 
 private:
     void Dropped(GameObject* item, GameObject* drop) {

@@ -8,11 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Driver.h"
-#include "app/Game.h"
+#include "HeadlessGame.h"
 #include "engine/Files.h"
 #include "engine/Ui.h"
-#include "support/TempFolder.h"
 #include "services/Settings.h"
 
 namespace qm::test {
@@ -59,54 +57,28 @@ public:
 // beside the strip's page), Loose (a Dragable without a body, which logs a line as it wakes),
 // and two Texts, "Shown" and the inactive "Unseen".
 // Runs use a 270 × 480 viewport (scale 0.25).
-class DriverTest : public ::testing::Test {
+class DriverTest : public HeadlessGameTest {
 protected:
-    void SetUp() override {
-        options.assetsDir = QM_SOURCE_DIR "/tests/app/fixtures/driver";
-        options.dataDir = (dir / "data").string();
-        options.cacheDir = (dir / "cache").string();
-        options.headless = true;
-        options.width = 270;
-        options.height = 480;
-        options.seed = 1;
-    }
+    void SetUp() override { options = Headless(QM_SOURCE_DIR "/tests/app/fixtures/driver", 270, 480); }
     void TearDown() override { game.reset(); }
     Game& Launch() {
         if (!game) game = std::make_unique<Game>(options);
         return *game;
     }
-    std::string WriteScript(const std::string& text) {
-        std::string path = (dir / "test.play").string();
-        std::ofstream(path) << text;
-        return path;
-    }
     int Play(const std::string& script) {
         Launch();
-        std::ostringstream out;
-        status = RunScript(*game, WriteScript(script), out);
-        output = out.str();
-        return status;
+        return status = Run(*game, WriteScript(script));
     }
     template <class T>
     T& Attach(const std::string& name) {
-        Engine& e = Launch().GameEngine();
-        e.ForEachObject([&](GameObject& o) {
-            if (o.Name() == name && !target) target = &o;
-        });
+        GameObject* target = Launch().GameEngine().FindFirst([&](const GameObject& o) { return o.Name() == name; });
         EXPECT_NE(target, nullptr) << name;
-        auto* c = static_cast<T*>(target->AddComponent(std::make_unique<T>()));
-        target = nullptr;
-        return *c;
+        return *static_cast<T*>(target->AddComponent(std::make_unique<T>()));
     }
-    bool Printed(const std::string& text) const { return output.find(text) != std::string::npos; }
 
-    TempFolder folder;
-    const fs::path& dir = folder.dir;
     GameOptions options;
     std::unique_ptr<Game> game;
-    std::string output;
     int status = -1;
-    GameObject* target = nullptr;
 };
 
 TEST_F(DriverTest, EveryExpectationPassesOnTheFixture) {

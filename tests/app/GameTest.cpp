@@ -6,13 +6,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/Game.h"
+#include "HeadlessGame.h"
 #include "engine/Animation.h"
 #include "app/KeyboardPlay.h"
 #include "engine/Files.h"
 #include "engine/Ui.h"
 #include "platform/sdl/Png.h"
-#include "support/TempFolder.h"
 
 namespace qm {
 namespace {
@@ -25,7 +24,7 @@ const char* kTitle = R"({"objects": [{"name": "MainCanvas", "rect": {"stretch": 
   {"name": "Corner", "rect": {"pos": [-270, 480], "size": [540, 960]}, "components": [{"type": "Image", "sprite": "blue.svg"}]}
 ]}]})";
 
-class GameTest : public ::testing::Test {
+class GameTest : public test::HeadlessGameTest {
 protected:
     void SetUp() override {
         Write("assets/scenes/Title.json", kTitle);
@@ -36,22 +35,10 @@ protected:
         fs::create_directories((root / relative).parent_path());
         std::ofstream(root / relative) << text;
     }
-    GameOptions Options(int w, int h) {
-        GameOptions o;
-        o.assetsDir = (root / "assets").string();
-        o.dataDir = (root / "data").string();
-        o.cacheDir = (root / "cache").string();
-        o.headless = true;
-        o.width = w;
-        o.height = h;
-        o.seed = 1;
-        return o;
-    }
+    GameOptions Options(int w, int h) { return Headless((root / "assets").string(), w, h); }
     RgbImage Shot(Game& game) {
-        std::string file = (root / "shot.png").string(), error, bytes;
-        EXPECT_TRUE(game.SaveScreenshot(file, error)) << error;
+        std::string bytes = Screenshot(game), error;
         RgbImage image;
-        EXPECT_TRUE(ReadFile(file, FileCap::Image, bytes, error));
         EXPECT_TRUE(DecodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()), image, error)) << error;
         return image;
     }
@@ -59,8 +46,7 @@ protected:
         const uint8_t* p = image.pixels.data() + (static_cast<size_t>(y) * image.width + x) * 3;
         return {p[0], p[1], p[2], 255};
     }
-    test::TempFolder folder;
-    const fs::path& root = folder.dir;
+    const fs::path& root = dir;
 };
 
 const Color32 kRed{220, 30, 30, 255}, kBlue{0x20, 0x40, 0xe0, 255}, kGreen{30, 200, 60, 255};
@@ -247,8 +233,7 @@ TEST_F(GameTest, AGameControllerPlaysAsTheKeysDo) {
         for (int i = 0; i < 4; ++i) game.Step(1.0 / 60);
     };
     press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    GameObject* tap = nullptr;
-    game.GameEngine().ForEachObject([&](GameObject& o) { if (o.Name() == "Tap") tap = &o; });
+    GameObject* tap = game.GameEngine().Find("Tap");
     ASSERT_TRUE(tap);
     EXPECT_EQ(game.Keys().Focused(), tap);
     press(SDL_CONTROLLER_BUTTON_A);

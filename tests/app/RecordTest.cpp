@@ -1,56 +1,19 @@
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
-#include <gtest/gtest.h>
-
-#include "app/Driver.h"
-#include "app/Game.h"
-#include "support/TempFolder.h"
+#include "HeadlessGame.h"
 
 namespace qm::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // A play recorded while a script drives the real game, replayed by a second game that starts
 // from other settings and another seed: the recording alone brings it to the same settings,
 // scene and picture.
-class RecordTest : public ::testing::Test {
+class RecordTest : public HeadlessGameTest {
 protected:
-    GameOptions Options(const std::string& name, uint64_t seed) {
-        GameOptions o;
-        o.assetsDir = QM_SOURCE_DIR "/assets";
-        o.dataDir = (dir / name / "data").string();
-        o.cacheDir = (dir / name / "cache").string();
-        o.headless = true;
-        o.width = 540;
-        o.height = 960;
-        o.seed = seed;
-        return o;
-    }
-    int Run(Game& game, const fs::path& script) {
-        std::ostringstream out;
-        int status = RunScript(game, script.string(), out);
-        output = out.str();
-        return status;
-    }
-    std::string Screenshot(Game& game, const std::string& name) {
-        std::string error, path = (dir / name).string();
-        EXPECT_TRUE(game.SaveScreenshot(path, error)) << error;
-        return ReadAll(path);
-    }
-
-    TempFolder folder;
-    const fs::path& dir = folder.dir;
-    std::string output;
+    GameOptions Options(const std::string& name, uint64_t seed) { return Headless(QM_SOURCE_DIR "/assets", 540, 960, seed, name); }
 };
 
 TEST_F(RecordTest, ARecordedPlayReplaysToTheSameSettingsSceneAndPicture) {

@@ -276,6 +276,65 @@ TEST(StaticEventTest, AHandlerThatMeetsAnEmptyReferenceEndsAloneAndDeadReceivers
     EXPECT_EQ(errors, 0);
 }
 
+// Hears a class-wide event only while it is active in the scene, as a level controller does.
+class Listener : public Component {
+public:
+    static inline StaticEvent<int> Heard;
+    static void Describe(Describer<Listener>&) {}
+    Listener() { ListenWhileEnabled(Heard, &Listener::Hear); }
+    void OnEnable() override { Note("OnEnable, listening " + std::to_string(Heard.Count())); }
+    void OnDisable() override { Note("OnDisable, listening " + std::to_string(Heard.Count())); }
+
+private:
+    void Hear(int v) { Note("heard " + std::to_string(v)); }
+    void Note(const std::string& w) { Probe::journal->push_back(Owner().Name() + ": " + w); }
+};
+
+class ListenTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        registry.Add<Listener>("Listener");
+        Listener::Heard.Clear();
+    }
+};
+
+TEST_F(ListenTest, OnlyComponentsActiveInTheSceneHearAndEachListensOnce) {
+    Write("scenes/Next.json", R"({"objects": []})");
+    Engine& e = Boot(R"({"objects": [{"name": "Room", "children": [
+      {"name": "A", "components": [{"type": "Listener"}]},
+      {"name": "Off", "active": false, "components": [{"type": "Listener"}]}]}]})");
+    Listener::Heard.Raise(1);
+    Named("Room")->SetActive(false);  // through its parent
+    Listener::Heard.Raise(2);
+    Named("Room")->SetActive(true);
+    Named("Off")->SetActive(true);
+    Listener::Heard.Raise(3);
+    EXPECT_EQ(journal, (std::vector<std::string>{
+                           "A: OnEnable, listening 1", "A: heard 1",
+                           "A: OnDisable, listening 1",  // still listening in its own OnDisable
+                           "A: OnEnable, listening 1", "Off: OnEnable, listening 2", "A: heard 3", "Off: heard 3"}));
+    journal.clear();
+    e.Destroy(Named("Off"));
+    Frames();
+    EXPECT_EQ(Listener::Heard.Count(), 1);
+    e.LoadScene("Next");
+    Frames();
+    EXPECT_EQ(Listener::Heard.Count(), 0) << "a torn-down scene leaves no listener behind";
+}
+
+TEST_F(ListenTest, RequireEndsTheHandlerAtWhatTheSceneLacks) {
+    Engine& e = Boot(R"({"objects": [{"name": "A"}]})");
+    std::vector<std::string> reached;
+    for (const char* name : {"A", "Nowhere"})
+        e.Guard("tap", [&] {
+            Require(e.Find(name)).SetName("Found");
+            reached.push_back(name);
+        });
+    EXPECT_EQ(reached, (std::vector<std::string>{"A"}));
+    EXPECT_TRUE(e.Logger().Contains("tap ended at an empty reference"));
+}
+
 TEST(RandomTest, SeedFixesEveryDraw) {
     Random a(42), b(42);
     for (int i = 0; i < 100; ++i) {

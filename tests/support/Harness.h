@@ -78,11 +78,7 @@ public:
 
     // The first object of that name in tree order, active or not, that is not being destroyed.
     GameObject* Named(const std::string& name) const {
-        GameObject* hit = nullptr;
-        engine->ForEachObject([&](GameObject& o) {
-            if (!hit && o.Name() == name && !o.Destroying()) hit = &o;
-        });
-        return hit;
+        return engine->FindFirst([&](const GameObject& o) { return o.Name() == name && !o.Destroying(); });
     }
     // Every object of that name still in the tree, those being destroyed too.
     int Count(const std::string& name) const {
@@ -97,18 +93,12 @@ public:
     }
     template <class T>
     T* First() const {
-        T* hit = nullptr;
-        engine->ForEachObject([&](GameObject& o) {
-            if (!hit) hit = o.Get<T>();
-        });
-        return hit;
+        GameObject* o = engine->FindFirst([](const GameObject& o) { return o.Get<T>() != nullptr; });
+        return o ? o->Get<T>() : nullptr;
     }
     Component* First(const std::string& typeName) const {
-        Component* hit = nullptr;
-        engine->ForEachObject([&](GameObject& o) {
-            if (!hit) hit = o.GetByTypeName(typeName);
-        });
-        return hit;
+        GameObject* o = engine->FindFirst([&](const GameObject& o) { return o.GetByTypeName(typeName) != nullptr; });
+        return o ? o->GetByTypeName(typeName) : nullptr;
     }
 
     // --- registered fields and handlers, as scene data and buttons reach them ---
