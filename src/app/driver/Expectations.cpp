@@ -14,6 +14,13 @@
 
 namespace qm::driver {
 
+namespace {
+
+// Within the tolerance, and a hair over it, so a value 0.01 away in print still passes.
+bool Near(double seen, double want) { return std::abs(seen - want) <= kTolerance + 1e-6; }
+
+}  // namespace
+
 Verdict Session::ExpectActive(const Words& a) {
     Arity(a, 1, 1);
     Resolved r = Find(a[0]);
@@ -108,23 +115,27 @@ Verdict Session::ExpectAlpha(const Words& a) {
     Arity(a, 2, 2);
     double want = Number(a[1]);
     float alpha = GraphicOf(*Object(a[0]).object).Alpha();
-    return std::abs(alpha - want) <= kTolerance + 1e-6 ? Pass() : Fail("the alpha is " + Fmt(alpha));
+    return Near(alpha, want) ? Pass() : Fail("the alpha is " + Fmt(alpha));
+}
+
+// Two numbers an object has, each within the tolerance of its wanted value.
+Verdict Session::ExpectPair(const Words& a, const std::string& what, Vec2 (*read)(const GameObject&)) {
+    Arity(a, 3, 3);
+    double x = Number(a[1]), y = Number(a[2]);
+    Vec2 v = read(*Object(a[0]).object);
+    if (Near(v.x, x) && Near(v.y, y)) return Pass();
+    return Fail("the " + what + " is " + Fmt(v.x) + " " + Fmt(v.y));
 }
 
 Verdict Session::ExpectPosition(const Words& a) {
-    Arity(a, 3, 3);
-    double x = Number(a[1]), y = Number(a[2]);
-    Vec2 p = Object(a[0]).object->AnchoredPosition();
-    if (std::abs(p.x - x) <= kTolerance + 1e-6 && std::abs(p.y - y) <= kTolerance + 1e-6) return Pass();
-    return Fail("the position is " + Fmt(p.x) + " " + Fmt(p.y));
+    return ExpectPair(a, "position", [](const GameObject& o) { return o.AnchoredPosition(); });
 }
 
 Verdict Session::ExpectScale(const Words& a) {
-    Arity(a, 3, 3);
-    double x = Number(a[1]), y = Number(a[2]);
-    Vec3 s = Object(a[0]).object->LocalScale();
-    if (std::abs(s.x - x) <= kTolerance + 1e-6 && std::abs(s.y - y) <= kTolerance + 1e-6) return Pass();
-    return Fail("the scale is " + Fmt(s.x) + " " + Fmt(s.y));
+    return ExpectPair(a, "scale", [](const GameObject& o) {
+        Vec3 s = o.LocalScale();
+        return Vec2{s.x, s.y};
+    });
 }
 
 // The component a field is read from: the only one of its class in the tree, or the only one
@@ -161,7 +172,7 @@ Verdict Session::ExpectValue(const Words& a) {
     if (auto* i = std::get_if<long long>(&v))
         return *i == Integer(want) ? Pass() : Fail(ref + " is " + std::to_string(*i));
     if (auto* d = std::get_if<double>(&v))
-        return std::abs(*d - Number(want)) <= kTolerance + 1e-6 ? Pass() : Fail(ref + " is " + Fmt(*d));
+        return Near(*d, Number(want)) ? Pass() : Fail(ref + " is " + Fmt(*d));
     if (auto* b = std::get_if<bool>(&v)) {
         if (want.text != "true" && want.text != "false") throw StopError(ref + " is true or false, not " + want.text);
         return *b == (want.text == "true") ? Pass() : Fail(ref + " is " + (*b ? "true" : "false"));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Script.h"
+#include "engine/Math.h"
 
 namespace qm {
 
@@ -138,6 +139,7 @@ private:
     void DragPath(Point from, Point to);
 
     static std::string ShareTarget(const ShareSheet& sheet, const std::string& word);
+    Verdict ExpectPair(const Words& a, const std::string& what, Vec2 (*read)(const GameObject&));
     Graphic& GraphicOf(GameObject& o);
     const Component* OneLive(const std::string& className);
     Animator& AnimatorOf(GameObject& o);
