@@ -36,6 +36,55 @@ void StageSelect::StartLevel(int i) {
     if (ReadMaxLevel(Service<Settings>()) >= i) LoadScene("Level" + std::to_string(i));
 }
 
+void LevelGrid::Describe(Describer<LevelGrid>& d) {
+    d.Field("Stages", &LevelGrid::Stages)
+     .Field("ButtonTemplate", &LevelGrid::ButtonTemplate)
+     .Field("Columns", &LevelGrid::Columns)
+     .Field("Rows", &LevelGrid::Rows);
+}
+
+LevelGrid::Layout LevelGrid::Fit(int levels, int columns, int rows) {
+    columns = std::max(1, columns);
+    rows = std::max(1, rows);
+    auto rowsFor = [&](int c) { return (std::max(levels, 0) + c - 1) / c; };
+    if (levels <= static_cast<long long>(columns) * rows) return {columns, rowsFor(columns), 1};
+    // More columns leave fewer rows but narrower cells; the largest button is where the two meet.
+    Layout best{columns, rowsFor(columns), static_cast<float>(rows) / rowsFor(columns)};
+    for (int c = columns + 1; static_cast<float>(columns) / c > best.scale; ++c) {
+        float scale = std::min(static_cast<float>(columns) / c, static_cast<float>(rows) / rowsFor(c));
+        if (scale > best.scale) best = {c, rowsFor(c), scale};
+    }
+    return best;
+}
+
+// The buttons stand top-aligned and centred across, in reading order, so twenty fill the
+// rectangle exactly and fewer take the places the first ones would.
+void LevelGrid::Awake() {
+    const Template* button = LoadTemplate(ButtonTemplate);
+    if (!button) return;  // the loader has said why
+    const TypeInfo* select = Host().Types().Find("StageSelect");
+    const HandlerInfo* start = select ? select->Handler("StartLevel") : nullptr;
+    int levels = LastLevel(Host().Types());
+    Layout layout = Fit(levels, Columns, Rows);
+    Vec2 area = Owner().Size();
+    float cellWidth = area.x / std::max(1, Columns) * layout.scale;
+    float cellHeight = area.y / std::max(1, Rows) * layout.scale;
+    Stages->Level.clear();
+    for (int k = 0; k < levels; ++k) {
+        int column = k % layout.columns, row = k / layout.columns;
+        Vec3 at{(column - (layout.columns - 1) / 2.f) * cellWidth, area.y / 2 - (row + 0.5f) * cellHeight, 0};
+        GameObject* clone = InstantiateUnder(*button, Owner(), at, {layout.scale, layout.scale, 1});
+        if (!clone) return;
+        int level = k + 1;
+        clone->SetName("Level" + std::to_string(level));
+        if (GameObject* number = clone->FindChild("Number"))
+            if (auto* label = number->Get<Text>()) label->text = std::to_string(level);
+        if (auto* press = clone->Get<Button>(); press && start)
+            press->onClick.push_back({&Stages->Owner(), select, start, level});
+        Stages->Level.emplace_back(clone);
+    }
+}
+
 void StageMarks::Describe(Describer<StageMarks>& d) { d.Field("Stages", &StageMarks::Stages); }
 
 void StageMarks::Start() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -25,6 +26,29 @@ public:
 
     void Start() override;
     void StartLevel(int i);
+};
+
+// Lays the stage select's buttons out on its object's rectangle: one clone of the ButtonTemplate
+// per registered level, named "Level" and its number, showing the number and bound to
+// StageSelect.StartLevel with it, and fills Stages.Level with them in level order. Columns x Rows
+// buttons fill the rectangle at the template's own size; more levels shrink the buttons and add
+// columns as far as keeps them largest. Built in Awake, so every Start sees the full list.
+class LevelGrid : public Component {
+public:
+    Ref<StageSelect> Stages;
+    std::string ButtonTemplate;
+    int Columns = 4;
+    int Rows = 5;
+
+    // Where the buttons go, in cells of the rectangle.
+    struct Layout {
+        int columns = 0, rows = 0;
+        float scale = 1;  // of a button, and of the cell it stands in
+    };
+    static Layout Fit(int levels, int columns, int rows);
+
+    static void Describe(Describer<LevelGrid>& d);
+    void Awake() override;
 };
 
 // Beside the tints, marks that read without telling two shades apart: each level button's child

@@ -14,6 +14,7 @@ namespace qm {
 void RegisterFlow(Registry& r) {
     r.Add<Main>("Main");
     r.Add<StageSelect>("StageSelect");
+    r.Add<LevelGrid>("LevelGrid");
     r.Add<StageMarks>("StageMarks");
     r.Add<ButtonMenu>("ButtonMenu");
     r.Add<ButtonTitle>("ButtonTitle");

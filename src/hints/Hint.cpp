@@ -1,53 +1,9 @@
 #include "hints/Hint.h"
 
-#include <map>
-#include <set>
-
 #include "engine/Engine.h"
 #include "services/Ads.h"
 
 namespace qm {
-
-namespace {
-
-const std::map<std::string, std::string>& HintTexts() {
-    static const std::map<std::string, std::string> texts = {
-        {"Level1", "Let\u2019s look behind the plant."},
-        {"Level2", "There is something on the table."},
-        {"Level3", "What's the color of the sky?"},
-        {"Level4", "The dog is sleeping behind the sofa."},
-        {"Level5", "Is there something behind the bookshelf?"},
-        {"Level6", "Is there something inside the box?"},
-        {"Level7", "Let's find something to block the holes."},
-        {"Level8", "Why there is a flower in the room?"},
-        {"Level9", "Try to clean your dog ..."},
-        {"Level10", "Dog likes to play with ball."},
-        {"Level11", "Let's try to find the dog under the rock."},
-        {"Level12", "The weather is too hot."},
-        {"Level13", "Can you see your dog from the window?"},
-        {"Level14", "Can you identify which one is your dog?"},
-        {"Level15", "Let's open the freezer."},
-        {"Level16", "Green pillow? Red pillow? Yellow pillow?"},
-        {"Level17", "Your dog is playing outside."},
-        {"Level18", "The dogs are heavy."},
-        {"Level19", "Just watch out for your dog."},
-        {"Level20", "Is there a key hidden somewhere?"},
-    };
-    return texts;
-}
-
-}  // namespace
-
-std::optional<std::string> Hint::HintText(const std::string& sceneName) {
-    auto it = HintTexts().find(sceneName);
-    if (it == HintTexts().end()) return std::nullopt;
-    return it->second;
-}
-
-bool Hint::HasSecondSlot(const std::string& sceneName) {
-    static const std::set<std::string> levels = {"Level3", "Level13", "Level17", "Level18", "Level20"};
-    return levels.contains(sceneName);
-}
 
 void Hint::Describe(Describer<Hint>& d) {
     d.Field("GameObjectHintMenu", &Hint::GameObjectHintMenu)
@@ -77,10 +33,11 @@ void Hint::Start() {
     GameObjectButtonHint1->SetActive(false);
     GameObjectButtonHint2Loading->SetActive(false);
     GameObjectButtonHint2->SetActive(false);
-    std::string scene = ActiveSceneName();
-    if (!HintText(scene)) return;  // only the twenty levels request ads
+    hints = HintTable::Read(Host().Config().assetsDir, Logger());
+    const RoomHint* room = hints.Find(ActiveSceneName());
+    if (!room) return;  // only the rooms of the hint table request ads
     CreateAndLoadRewardedAd();
-    if (HasSecondSlot(scene)) CreateAndLoadRewardedAd2();
+    if (room->secondAdSlot) CreateAndLoadRewardedAd2();
 }
 
 Hint::Slot Hint::SlotOf(int slot) {
@@ -137,7 +94,7 @@ void Hint::CloseHintMenu() {
 void Hint::OpenHint() {
     TextHint->text = kDefaultText;
     if (i == 1)
-        if (auto text = HintText(ActiveSceneName())) TextHint->text = *text;
+        if (const RoomHint* room = hints.Find(ActiveSceneName())) TextHint->text = room->text;
     Black->SetActive(true);
     GameObjectHint->SetActive(true);
 }

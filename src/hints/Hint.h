@@ -1,12 +1,12 @@
 #pragma once
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "services/Ads.h"
 #include "engine/Component.h"
 #include "engine/Registry.h"
 #include "engine/Ui.h"
+#include "hints/HintTable.h"
 
 namespace qm {
 
@@ -25,9 +25,6 @@ public:
     int i = 0;  // the slot whose reward was earned last; it selects the text
 
     static constexpr const char* kDefaultText = "Sorry, there is no hint for this level.";
-    // The hint of a scene, if it is one of the twenty levels.
-    static std::optional<std::string> HintText(const std::string& sceneName);
-    static bool HasSecondSlot(const std::string& sceneName);
 
     static void Describe(Describer<Hint>& d);
 
@@ -73,6 +70,7 @@ private:
 
     std::shared_ptr<RewardedAd> rewardedAd;
     std::shared_ptr<RewardedAd> rewardedAd2;
+    HintTable hints;  // read when the level starts
 };
 
 }  // namespace qm

@@ -3,6 +3,8 @@
 namespace qm {
 class Registry;
 
+// The rooms, in order: Level1 up to the last registered here is every room the game has (the
+// stage select and the win panel count them from the registered classes).
 void RegisterLevels(Registry& registry);
 
 // One per level file.

@@ -24,6 +24,8 @@ protected:
     void SetUp() override {
         std::ifstream in(std::filesystem::path(QM_SOURCE_DIR) / "assets/config.json");
         config = nlohmann::json::parse(in);
+        std::ifstream table(std::filesystem::path(QM_SOURCE_DIR) / "assets/hints.json");
+        hints = nlohmann::json::parse(table);
         WriteScene("Empty", R"({"objects": []})");
         RegisterEngine(registry);
         RegisterServices(registry);
@@ -38,9 +40,11 @@ protected:
             "children": [{"name": "Room", "rect": {"stretch": true}}, {"template": "Prefabs/Hint"}]}]})");
     }
 
-    // Boots on a scene with the test's config and runs its first frame, so every Start has run.
+    // Boots on a scene with the test's config and hint table and runs its first frame, so every
+    // Start has run.
     Engine& Boot(const std::string& firstScene = "Empty") {
         Write("config.json", config.dump());
+        Write("hints.json", hints.dump());
         return Harness::Boot(firstScene);
     }
     AdService& Ads() { return engine->Service<AdService>(); }
@@ -51,6 +55,7 @@ protected:
     }
 
     nlohmann::json config;
+    nlohmann::json hints;  // the game's own table, which a test may add rooms to
 };
 
 }  // namespace qm::test

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 
 #include "AdsWorld.h"
+#include "engine/Log.h"
+#include "hints/HintTable.h"
 
 namespace qm::test {
 namespace {
@@ -65,9 +67,12 @@ TEST_F(HintTest, EachSceneOffersItsSlots) {
         {"Level18", "indicator1 indicator2", "button1 button2"},
         {"Level20", "indicator1 indicator2", "button1 button2"},
         {"Sandbox", "", ""},
-        {"Level21", "", ""},
         {"Level0", "", ""},
+        {"Room21", "indicator1", "button1"},  // rooms of the table, not of a name pattern
+        {"Room22", "indicator1 indicator2", "button1 button2"},
     };
+    hints["Room21"] = {{"text", "Look under the mat."}};
+    hints["Room22"] = {{"text", "Count the cups."}, {"secondAdSlot", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
         BootLevel(c.scene);
@@ -88,7 +93,9 @@ TEST_F(HintTest, ARewardFromSlot1ShowsTheLevelsHintOverTheBackdrop) {
         {"Level1", "Let\u2019s look behind the plant.", ""},
         {"Level9", "Try to clean your dog ...", ""},
         {"Level3", "What's the color of the sky?", " button2"},
+        {"Room21", "Look under the mat.", ""},
     };
+    hints["Room21"] = {{"text", "Look under the mat."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
         BootLevel(c.scene);
@@ -185,13 +192,66 @@ TEST_F(HintTest, OpenHintBeforeAnyRewardShowsTheDefaultText) {
     EXPECT_EQ(Panels(), "black panel");
 }
 
-TEST_F(HintTest, EveryLevelHasItsTextAsWritten) {
-    for (int n = 1; n <= 20; ++n) EXPECT_TRUE(Hint::HintText("Level" + std::to_string(n))) << n;
-    EXPECT_FALSE(Hint::HintText("Level21"));
-    EXPECT_FALSE(Hint::HintText("Menu"));
-    EXPECT_THAT(*Hint::HintText("Level1"), HasSubstr("Let\u2019s"));
-    EXPECT_THAT(*Hint::HintText("Level9"), EndsWith("dog ..."));
-    EXPECT_THAT(*Hint::HintText("Level7"), HasSubstr("Let's"));
+// The shipped table: the five rooms with a second slot, and the texts whose marks are easy to lose.
+TEST(HintTable, TheShippedTableHasTheTextsAsWritten) {
+    Log log;
+    HintTable table = HintTable::Read(QM_SOURCE_DIR "/assets", log);
+    EXPECT_FALSE(log.Contains("hints.json")) << "the shipped table reads without a complaint";
+    std::vector<std::string> second;
+    for (auto& [scene, hint] : table.Rooms())
+        if (hint.secondAdSlot) second.push_back(scene);
+    EXPECT_THAT(second, ::testing::UnorderedElementsAre("Level3", "Level13", "Level17", "Level18", "Level20"));
+    ASSERT_TRUE(table.Find("Level1") && table.Find("Level7") && table.Find("Level9"));
+    EXPECT_EQ(table.Find("Level1")->text, "Let\u2019s look behind the plant.");
+    EXPECT_EQ(table.Find("Level9")->text, "Try to clean your dog ...");
+    EXPECT_THAT(table.Find("Level7")->text, HasSubstr("Let's"));
+    EXPECT_EQ(table.Find("Menu"), nullptr);
+}
+
+// A bad entry costs that room its hint, never the others'; each problem names the file and room.
+TEST(HintTable, BadDataIsReportedAndTheRestKept) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> rooms;  // scene:slots, in name order
+        const char* error;                // "" for none
+    };
+    const Case cases[] = {
+        {R"({"A": {"text": "a"}, "B": {"text": "b", "secondAdSlot": true}})", {"A:1", "B:2"}, ""},
+        {R"({"A": {"text": "a"}, "B": {"secondAdSlot": true}})", {"A:1"}, "hints.json: B: needs a \"text\" string"},
+        {R"({"A": "a"})", {}, "hints.json: A: needs a \"text\" string"},
+        {R"({"A": {"text": 7}})", {}, "A: needs a \"text\" string"},
+        {R"({"A": {"text": "a", "secondAdSlot": "yes"}})", {"A:1"}, "A: \"secondAdSlot\" is true or false"},
+        {R"({"A": {"text": "a", "secondSlot": true}})", {"A:1"}, "A: unknown key \"secondSlot\""},
+        {R"({"A": {"text": "a"}, "B": {"text": "b"}, "A": {"text": "c"}})", {"A:1", "B:1"}, "A: named twice"},
+        {R"({"A": {"text": "a", "x": {"A": 1}}})", {"A:1"}, "A: unknown key \"x\""},  // a nested name is no room
+        {R"(["A"])", {}, "hints.json: must be an object of rooms"},
+        {R"({"A": {"text": "a"},})", {}, "hints.json"},
+        {"", {}, "hints.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> errors;
+        HintTable table = HintTable::Parse(c.text, "assets/hints.json", errors);
+        std::vector<std::string> rooms;
+        for (auto& [scene, hint] : table.Rooms()) rooms.push_back(scene + (hint.secondAdSlot ? ":2" : ":1"));
+        EXPECT_EQ(rooms, c.rooms);
+        if (*c.error) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_THAT(errors[0], HasSubstr(c.error));
+        } else {
+            EXPECT_TRUE(errors.empty());
+        }
+    }
+}
+
+// Without its table the game still plays: no room offers a hint, and the log says why.
+TEST_F(HintTest, AMissingTableIsLoggedAndNoAdIsAsked) {
+    WriteHintScene("Level1");
+    Write("config.json", config.dump());
+    Harness::Boot("Level1");
+    EXPECT_EQ(Slots(), "");
+    EXPECT_EQ(TheHint().Ad(1), nullptr);
+    EXPECT_TRUE(Logged("hints.json")) << "the error names the file";
 }
 
 // The template covers the canvas, but only what it shows takes taps.

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "flow/Panels.h"
 #include "support/GameTypes.h"
 
 namespace qm::test {
@@ -40,13 +39,6 @@ TEST(LevelShell, ClassWidePanelsOutliveTheirSceneAsEmptyHandles) {
     game.engine->LoadScene("Other");
     game.Frames();
     EXPECT_EQ(std::get<GameObject*>(win->get(nullptr)), nullptr);
-}
-
-// The win panel's last level is the game's last room.
-TEST(LastLevel, IsTheTwentiethRoom) {
-    Registry game;
-    RegisterGame(game);
-    EXPECT_EQ(LastLevel(game), 20);
 }
 
 // Which plain handlers each controller offers its scene, and which keep their panels class-wide.
