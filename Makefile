@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps configure build play test install uninstall bench clean checks sanitize fuzz
+.PHONY: deps configure build play test install uninstall bench clean checks sanitize fuzz web web-serve web-test
 
 # The checks build: clang, AddressSanitizer + UBSan, and the fuzz targets.
 CHECK_BUILD ?= build-checks
@@ -59,6 +59,18 @@ checks:
 	@CC=clang CXX=clang++ cmake -S . -B $(CHECK_BUILD) -DCMAKE_BUILD_TYPE=Checks -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
 	  -DQM_SANITIZE=ON -DQM_FUZZ=ON >/dev/null
 	@cmake --build $(CHECK_BUILD) -j $(JOBS)
+
+# The browser build into build-web/dist (libraries from Debian's sources, built once and kept in
+# build-web/prefix), served on 127.0.0.1 for a look, and tested in headless chromium.
+WEB_BUILD ?= build-web
+web:
+	@./tools/web-build.sh $(WEB_BUILD)
+
+web-serve: web
+	@./tools/web-serve.sh $(WEB_BUILD)/dist
+
+web-test: web
+	@./tools/web-test.sh $(WEB_BUILD)/dist
 
 clean:
 	rm -rf $(BUILD) $(CHECK_BUILD)

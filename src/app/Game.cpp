@@ -125,7 +125,9 @@ void Game::Launch() {
     engine->SetAudio(audio.get());
     engine->SetDisplay(capture.get());
     engine->Service<ShareSheet>().desktop = &desktop;
-    // Headless there is no desktop clipboard: the copied path stays in the game's own.
+#ifndef __EMSCRIPTEN__
+    // Headless there is no desktop clipboard: the copied path stays in the game's own. In a
+    // browser a path in the game's own file system means nothing to the player: not offered.
     engine->Service<ShareSheet>().clipboard = [this](const std::string& text) {
         if (window->Headless()) {
             headlessClipboard = text;
@@ -133,6 +135,7 @@ void Game::Launch() {
         }
         return window->SetClipboard(text);
     };
+#endif
     engine->draw = [this] {
         keyboard->BeforeDraw();
         if (!renderer->Draw(*engine)) return;

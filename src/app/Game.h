@@ -4,7 +4,11 @@
 #include <optional>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebShare.h"
+#else
 #include "app/DesktopShare.h"
+#endif
 #include "engine/Engine.h"
 #include "engine/Registry.h"
 
@@ -101,7 +105,11 @@ private:
     std::string headlessClipboard;
     bool firstFramePresented = false;
     bool cacheTidied = false;
+#ifdef __EMSCRIPTEN__
+    WebShare desktop;                    // the browser's share sheet or a download
+#else
     DesktopShare desktop;                // outlives every engine's share sheet
+#endif
     std::unique_ptr<Recorder> recorder;
     std::unique_ptr<Engine> engine;      // goes first: its audio sources stop on the way out
     std::unique_ptr<KeyboardPlay> keyboard;  // goes before the engine it plays

@@ -5,11 +5,16 @@
 
 #include <malloc.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include "app/CommandLine.h"
 #include "app/Driver.h"
 #include "app/Game.h"
 #include "app/Paths.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserLoop.h"
+#include "platform/web/PageProbe.h"
+#endif
 
 using namespace qm;
 
@@ -70,8 +75,14 @@ int main(int argc, char** argv) {
     // Frames, rasters and textures are megabytes each and come and go with the rooms: a fixed
     // threshold keeps them mapped on their own and handed back when freed, where glibc's
     // sliding one would move them onto the heap after the first free and keep the pages.
+#ifndef __EMSCRIPTEN__
     mallopt(M_MMAP_THRESHOLD, 256 << 10);
     mallopt(M_TRIM_THRESHOLD, 1 << 20);
+#else
+    // Emscripten starts with a umask of 0777, which would make every file the game writes
+    // unreadable, its progress included.
+    umask(022);
+#endif
     CommandLine line;
     std::string error;
     if (!ParseCommandLine(argc, argv, line, error)) return Usage(error);
@@ -105,6 +116,17 @@ int main(int argc, char** argv) {
         // A script run headless reads its pictures only at screenshots and shares: drawing every
         // frame in between would be nearly all of its time.
         line.game.drawOnRead = line.game.headless && !line.script.empty();
+#ifdef __EMSCRIPTEN__
+        // In a tab the browser calls each frame, and the game outlives main.
+        if (line.script.empty()) {
+            Game* game = new Game(line.game);
+            ProbeGame(game);
+            RunInBrowser([game](double dt) {
+                game->Step(dt);
+                return !game->Quit();
+            });
+        }
+#endif
         Game game(line.game);
         int status = line.script.empty() ? game.Run() : RunScript(game, line.script, std::cout);
         // A recording that did not reach its file is a failed run, whatever was played.
@@ -112,6 +134,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "quillmoor: %s\n", recording.c_str());
             if (status == 0) status = 1;
         }
+#ifdef __EMSCRIPTEN__
+        ReportExit(status);
+#endif
         return status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quillmoor: %s\n", e.what());

@@ -119,7 +119,8 @@ void ShareSheet::BeginFrame() {
 }
 
 bool ShareSheet::Offers(const std::string& targetId) const {
-    if (targetId == "save-pictures") return true;
+    // A platform with no Pictures folder (a browser) does not offer to save into one.
+    if (targetId == "save-pictures") return !desktop || !desktop->PicturesFolder().empty();
     if (targetId == "open") return desktop && desktop->CanOpen();
     if (targetId == "copy-path") return static_cast<bool>(clipboard);
     return false;

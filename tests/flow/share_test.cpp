@@ -264,6 +264,18 @@ TEST_F(Share, UnavailableTargetsAreNotOffered) {
     EXPECT_TRUE(outcomes.empty());
 }
 
+// Where the platform has no Pictures folder (a browser), saving into one is not offered.
+TEST_F(Share, NoPicturesFolderNoSaveTarget) {
+    desktop.pictures.clear();
+    Launch();
+    StartShare(SomeFile("a.png", "pixels").string());
+    EXPECT_FALSE(Named("SavePictures")->ActiveSelf());
+    EXPECT_TRUE(Named("Open")->ActiveSelf());
+    std::string error;
+    EXPECT_FALSE(Sheet().Answer("save-pictures", error));
+    EXPECT_TRUE(Sheet().Open());
+}
+
 TEST_F(Share, CopyPathHandsTheClipboardTheAbsolutePath) {
     Launch();
     std::string clipboard;

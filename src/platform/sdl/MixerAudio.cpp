@@ -7,7 +7,11 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifdef __EMSCRIPTEN__
+#include "WebLinked.h"
+#else
 #include <dlfcn.h>
+#endif
 
 #include "AssetFile.h"
 #include "engine/Files.h"
@@ -19,6 +23,9 @@ namespace {
 // With no device SDL tries every driver in turn, which fills stderr with ALSA complaints and
 // costs a tenth of a second at shutdown: skip it when nothing could answer.
 bool AnythingToPlayOn() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's Web Audio, which starts at the first touch
+#endif
     if (const char* d = SDL_GetHint(SDL_HINT_AUDIODRIVER); d && *d) return true;
     if (std::getenv("PULSE_SERVER")) return true;
     std::error_code ec;
@@ -63,14 +70,20 @@ struct MixerLibrary {
             return failed.empty() ? &lib : nullptr;
         }
         loaded = true;
+#ifdef __EMSCRIPTEN__
+        // A browser loads no libraries: SDL2_mixer is linked in.
+        auto lookup = [](const char* name) { return LinkedMixerCall(name); };
+#else
         void* so = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
         if (!so) {
             failed = std::string("cannot load SDL2_mixer: ") + dlerror();
             error = failed;
             return nullptr;
         }
+        auto lookup = [so](const char* name) { return dlsym(so, name); };
+#endif
         auto bind = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(so, name));
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(lookup(name));
             if (!fn && failed.empty()) failed = std::string("SDL2_mixer has no ") + name;
         };
         bind(lib.Init, "Mix_Init");

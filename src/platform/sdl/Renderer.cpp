@@ -368,6 +368,9 @@ void Renderer::Render(const DrawList& list, bool mayStandIn, Log& log) {
         stats.pixels = Area(viewport);
         stats.rects = 1;
     }
+    // SDL reports fingers relative to the viewport set when they arrive; left on the letterbox,
+    // a touch would land off by the bars (Window reads fingers against the whole output).
+    SDL_RenderSetViewport(r, nullptr);
     drawnLayout = layout;
     sprites.EndDraw(serial);
     texts.EndDraw(serial);

@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <cairo.h>
 #include <dlfcn.h>
 #include <librsvg/rsvg.h>
+#endif
 
 #include "AssetFile.h"
 #include "engine/Files.h"
@@ -20,6 +22,11 @@ namespace {
 constexpr size_t kBudget = 192u << 20;
 // Larger than any screen; a sprite blown up past it is drawn scaled from this size.
 constexpr int kMaxSide = 4096;
+#ifdef __EMSCRIPTEN__
+const char* const kArtSuffix = ".png";  // the web data holds each SVG's raster beside its name
+#else
+const char* const kArtSuffix = "";
+#endif
 
 // Into a buffer kept between draws: looking a texture up allocates nothing.
 void Key(std::string& out, const std::string& sprite, int w, int h) {
@@ -29,6 +36,7 @@ void Key(std::string& out, const std::string& sprite, int w, int h) {
     out.append(size, static_cast<size_t>(n));
 }
 
+#ifndef __EMSCRIPTEN__
 // Cairo keeps colours premultiplied by alpha; SDL blends straight alpha.
 void Unpremultiply(uint8_t* pixels, int pitch, int w, int h) {
     for (int y = 0; y < h; ++y) {
@@ -84,15 +92,23 @@ const SvgLibrary* Svg() {
     std::string ignored;
     return SvgLibrary::Get(ignored);
 }
+#endif
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string dir, std::string cacheDir)
+#ifdef __EMSCRIPTEN__
+    // The browser's data already holds every raster: a kept copy would only fill its memory.
+    : artDir(std::move(dir)), store(renderer, kBudget), disk(((void)cacheDir, std::string())) {}
+#else
     : artDir(std::move(dir)), store(renderer, kBudget), disk(std::move(cacheDir)) {}
+#endif
 
 SpriteCache::~SpriteCache() {
     store.Clear();
+#ifndef __EMSCRIPTEN__
     for (auto& [path, doc] : documents)
         if (doc.handle) Svg()->g_object_unref(doc.handle);
+#endif
 }
 
 void SpriteCache::DropTextures() {
@@ -108,7 +124,7 @@ SpriteCache::Document& SpriteCache::Load(const std::string& sprite, Log& log) {
         log.Error("sprite '" + sprite + "': not a file under art/, not drawn");
         return doc;
     }
-    std::string file = artDir + "/" + sprite, bytes, problem;
+    std::string file = artDir + "/" + sprite + kArtSuffix, bytes, problem;
     if (!ReadFile(file, FileCap::Sprite, bytes, problem)) {
         log.Error(file + ": cannot load the sprite (" + problem + "), not drawn");
         return doc;
@@ -123,6 +139,9 @@ SpriteCache::Document& SpriteCache::Load(const std::string& sprite, Log& log) {
     return doc;
 }
 
+// In a browser the art comes as PNG rasters made at build time: Parse and Rasterise are in
+// WebArt.cpp.
+#ifndef __EMSCRIPTEN__
 bool SpriteCache::Parse(const std::string& sprite, Document& doc, Log& log) {
     std::string file = artDir + "/" + sprite, why;
     const SvgLibrary* svg = SvgLibrary::Get(why);
@@ -202,6 +221,8 @@ bool SpriteCache::Rasterise(const std::string& sprite, Document& doc, int w, int
     Unpremultiply(pixels, pitch, w, h);
     return true;
 }
+
+#endif
 
 std::optional<SpriteCache::Drawn> SpriteCache::Get(const std::string& sprite, int w, int h, bool preserveAspect,
                                                    uint64_t drawSerial, bool mayStandIn, Log& log) {

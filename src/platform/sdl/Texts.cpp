@@ -147,6 +147,11 @@ SDL_Surface* RenderLines(TTF_Font* font, const std::vector<std::string>& lines, 
 // Where a system keeps its fonts elsewhere than Debian does, fontconfig knows, as it does for
 // every desktop program. Loaded only then: on Debian the paths above answer at once.
 std::string FontconfigFile(const char* pattern, const char* family) {
+#ifdef __EMSCRIPTEN__
+    // A browser loads no libraries; the web data holds the fonts at Debian's paths.
+    (void)pattern, (void)family;
+    return {};
+#endif
     static void* so = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
     if (!so) return {};
     auto fn = [](const char* name) { return dlsym(so, name); };
