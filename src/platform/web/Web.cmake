@@ -27,7 +27,7 @@ target_link_libraries(interaction PUBLIC services)
 target_link_libraries(hints PUBLIC services)
 target_link_libraries(levels PUBLIC flow interaction hints)
 
-file(GLOB APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp src/platform/web/*.cpp)
+file(GLOB APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp src/app/driver/*.cpp src/platform/web/*.cpp)
 list(FILTER APP_SOURCES EXCLUDE REGEX ".*/(main|DesktopShare)\\.cpp$")
 add_library(app STATIC ${APP_SOURCES})
 target_link_libraries(app PUBLIC levels platform_sdl)
