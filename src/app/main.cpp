@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <iostream>
 
-#include <malloc.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -11,6 +10,7 @@
 #include "app/Driver.h"
 #include "app/Game.h"
 #include "app/Paths.h"
+#include "platform/sdl/Memory.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/BrowserLoop.h"
 #include "platform/web/PageProbe.h"
@@ -72,13 +72,8 @@ struct ScratchData {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Frames, rasters and textures are megabytes each and come and go with the rooms: a fixed
-    // threshold keeps them mapped on their own and handed back when freed, where glibc's
-    // sliding one would move them onto the heap after the first free and keep the pages.
-#ifndef __EMSCRIPTEN__
-    mallopt(M_MMAP_THRESHOLD, 256 << 10);
-    mallopt(M_TRIM_THRESHOLD, 1 << 20);
-#else
+    UseGameMemorySettings();
+#ifdef __EMSCRIPTEN__
     // Emscripten starts with a umask of 0777, which would make every file the game writes
     // unreadable, its progress included.
     umask(022);

@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <type_traits>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#ifdef __EMSCRIPTEN__
-#include "WebLinked.h"
-#else
-#include <dlfcn.h>
-#endif
 
 #include "AssetFile.h"
+#include "LazyLibrary.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 
@@ -63,49 +58,31 @@ struct MixerLibrary {
     // Null, with the reason, if the library or one of its calls is missing.
     static const MixerLibrary* Load(std::string& error) {
         static MixerLibrary lib;
-        static std::string failed;
-        static bool loaded = false;
-        if (loaded) {
-            error = failed;
-            return failed.empty() ? &lib : nullptr;
+        static LazyLibrary so("libSDL2_mixer-2.0.so.0", "SDL2_mixer");
+        static bool bound = false;
+        if (!bound && so.Open()) {
+            bound = true;
+            so.Bind(lib.Init, "Mix_Init");
+            so.Bind(lib.Quit, "Mix_Quit");
+            so.Bind(lib.OpenAudio, "Mix_OpenAudio");
+            so.Bind(lib.CloseAudio, "Mix_CloseAudio");
+            so.Bind(lib.LoadMUS, "Mix_LoadMUS");
+            so.Bind(lib.FreeMusic, "Mix_FreeMusic");
+            so.Bind(lib.PlayMusic, "Mix_PlayMusic");
+            so.Bind(lib.HaltMusic, "Mix_HaltMusic");
+            so.Bind(lib.PauseMusic, "Mix_PauseMusic");
+            so.Bind(lib.ResumeMusic, "Mix_ResumeMusic");
+            so.Bind(lib.PlayingMusic, "Mix_PlayingMusic");
+            so.Bind(lib.PausedMusic, "Mix_PausedMusic");
+            so.Bind(lib.VolumeMusic, "Mix_VolumeMusic");
+            so.Bind(lib.LoadWAV_RW, "Mix_LoadWAV_RW");
+            so.Bind(lib.FreeChunk, "Mix_FreeChunk");
+            so.Bind(lib.VolumeChunk, "Mix_VolumeChunk");
+            so.Bind(lib.PlayChannelTimed, "Mix_PlayChannelTimed");
+            so.Bind(lib.AllocateChannels, "Mix_AllocateChannels");
         }
-        loaded = true;
-#ifdef __EMSCRIPTEN__
-        // A browser loads no libraries: SDL2_mixer is linked in.
-        auto lookup = [](const char* name) { return LinkedMixerCall(name); };
-#else
-        void* so = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!so) {
-            failed = std::string("cannot load SDL2_mixer: ") + dlerror();
-            error = failed;
-            return nullptr;
-        }
-        auto lookup = [so](const char* name) { return dlsym(so, name); };
-#endif
-        auto bind = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(lookup(name));
-            if (!fn && failed.empty()) failed = std::string("SDL2_mixer has no ") + name;
-        };
-        bind(lib.Init, "Mix_Init");
-        bind(lib.Quit, "Mix_Quit");
-        bind(lib.OpenAudio, "Mix_OpenAudio");
-        bind(lib.CloseAudio, "Mix_CloseAudio");
-        bind(lib.LoadMUS, "Mix_LoadMUS");
-        bind(lib.FreeMusic, "Mix_FreeMusic");
-        bind(lib.PlayMusic, "Mix_PlayMusic");
-        bind(lib.HaltMusic, "Mix_HaltMusic");
-        bind(lib.PauseMusic, "Mix_PauseMusic");
-        bind(lib.ResumeMusic, "Mix_ResumeMusic");
-        bind(lib.PlayingMusic, "Mix_PlayingMusic");
-        bind(lib.PausedMusic, "Mix_PausedMusic");
-        bind(lib.VolumeMusic, "Mix_VolumeMusic");
-        bind(lib.LoadWAV_RW, "Mix_LoadWAV_RW");
-        bind(lib.FreeChunk, "Mix_FreeChunk");
-        bind(lib.VolumeChunk, "Mix_VolumeChunk");
-        bind(lib.PlayChannelTimed, "Mix_PlayChannelTimed");
-        bind(lib.AllocateChannels, "Mix_AllocateChannels");
-        error = failed;
-        return failed.empty() ? &lib : nullptr;
+        error = so.Error();
+        return error.empty() ? &lib : nullptr;
     }
 };
 

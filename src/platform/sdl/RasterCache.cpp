@@ -187,6 +187,13 @@ std::string RasterCache::PathOf(uint64_t content, int w, int h) const {
 }
 
 namespace {
+// The header at the file's start, if it is one of this cache's for that raster.
+bool ReadHeader(int fd, uint64_t content, int w, int h, Header& header) {
+    return ReadAll(fd, &header, sizeof header) && std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 &&
+           header.w == static_cast<uint32_t>(w) && header.h == static_cast<uint32_t>(h) && header.content == content &&
+           header.opaque <= 1;
+}
+
 // Every header field that changes what is drawn goes into the check with the pixels.
 void AddHeader(Hasher& hash, const Header& header) {
     const uint32_t fields[3] = {header.w, header.h, header.opaque};
@@ -202,9 +209,7 @@ bool RasterCache::Read(uint64_t content, int w, int h, uint8_t* pixels, int pitc
     if (fd < 0) return false;
     size_t row = static_cast<size_t>(w) * 4;
     Header header{};
-    bool ok = ReadAll(fd, &header, sizeof header) && std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 &&
-              header.w == static_cast<uint32_t>(w) && header.h == static_cast<uint32_t>(h) && header.content == content &&
-              ::lseek(fd, 0, SEEK_END) == static_cast<off_t>(sizeof header + row * h) &&
+    bool ok = ReadHeader(fd, content, w, h, header) && ::lseek(fd, 0, SEEK_END) == static_cast<off_t>(sizeof header + row * h) &&
               ::lseek(fd, sizeof header, SEEK_SET) == static_cast<off_t>(sizeof header);
     if (ok) {
         Hasher hash;
@@ -219,7 +224,7 @@ bool RasterCache::Read(uint64_t content, int w, int h, uint8_t* pixels, int pitc
             }
         }
         // Nothing is left unchecked: the spare field is always written as 0.
-        ok = ok && hash.Done() == header.pixels && header.opaque <= 1 && header.unused == 0;
+        ok = ok && hash.Done() == header.pixels && header.unused == 0;
         opaque = header.opaque == 1;
     }
     ::close(fd);
@@ -232,9 +237,7 @@ bool RasterCache::PeekOpaque(uint64_t content, int w, int h, bool& opaque) const
     int fd = OpenRegular(PathOf(content, w, h));
     if (fd < 0) return false;
     Header header{};
-    bool ok = ReadAll(fd, &header, sizeof header) && std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 &&
-              header.w == static_cast<uint32_t>(w) && header.h == static_cast<uint32_t>(h) && header.content == content &&
-              header.opaque <= 1;
+    bool ok = ReadHeader(fd, content, w, h, header);
     ::close(fd);
     opaque = ok && header.opaque == 1;
     return ok;

@@ -25,9 +25,9 @@ public:
     bool ReadSize(uint64_t content, double& w, double& h) const;
     void WriteSize(uint64_t content, double w, double h) const;
     bool Enabled() const { return !folder.empty(); }
-    // The most the folder holds: twice one whole game's rasters at the default window size
-    // (about 80 MB) and then some.
-    static constexpr uint64_t kCapBytes = 256ull << 20;
+    // The most the folder holds: one whole game at the default window size is about 360 MB,
+    // and a cap under that would evict on every run what the next one reads.
+    static constexpr uint64_t kCapBytes = 1024ull << 20;
 
     // Once a run is under way (it lists the whole folder, so not before the first frame):
     // marks what this run has read as just used, removes temp files of killed writers, and

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "PixelPool.h"
 #include "engine/Engine.h"
 
 namespace qm {
@@ -141,7 +142,8 @@ bool VisiblePart(Vec2 centre, float w, float h, float angle, bool flip, int texW
 }
 
 Renderer::Renderer(Window& w, const std::string& assetsDir, bool full, const std::string& cacheDir)
-    : window(w), fullRedraw(full), sprites(w.Sdl(), assetsDir + "/art", cacheDir.empty() ? "" : cacheDir + "/rasters"), texts(w.Sdl()) {}
+    : window(w), fullRedraw(full), sprites(w.Sdl(), assetsDir + "/art", cacheDir.empty() ? "" : cacheDir + "/rasters"), texts(w.Sdl()),
+      spins(w.Sdl()) {}
 
 void Renderer::Invalidate() {
     dirty = true;
@@ -151,6 +153,7 @@ void Renderer::Invalidate() {
 void Renderer::DropTextures() {
     sprites.DropTextures();
     texts.DropTextures();
+    spins.Clear();
     dirty = true;
 }
 
@@ -185,9 +188,12 @@ bool Renderer::Draw(Engine& engine) {
 void Renderer::Prepare(const DrawList& list, bool mayStandIn, Log& log, std::vector<Placed>& out) {
     items.clear();
     out.assign(list.size(), Placed{});
+    ViewportLayout view = window.Layout();
+    const int cutPast = 2 * (view.w + view.h);  // as VisiblePart cuts
     for (size_t i = 0; i < list.size(); ++i) {
         const DrawItem& item = list[i];
-        Prepared p{&item};
+        Prepared p;
+        p.item = &item;
         bool exact = true;
         if (item.kind == DrawKind::Sprite) {
             int w = static_cast<int>(std::lround(item.size.x)), h = static_cast<int>(std::lround(item.size.y));
@@ -208,6 +214,18 @@ void Renderer::Prepare(const DrawList& list, bool mayStandIn, Log& log, std::vec
             p.h = static_cast<int>(std::lround(item.size.y));
         }
         p.bounds = Bounds(item, p.w, p.h);
+        // Turning from one frame to the next: drawn from a frame turned beforehand, and exactly
+        // once it holds still. (Sprites far larger than the screen are cut, never turned whole.)
+        if (item.kind == DrawKind::Sprite && (item.angle != 0 || spins.Tracking()) && p.w <= cutPast && p.h <= cutPast &&
+            spins.Turning(p.texture->texture, p.w, p.h, item.flipX, item.angle, serial)) {
+            p.spin = spins.Get(p.texture->texture, p.w, p.h, item.flipX, item.angle, serial);
+            if (p.spin.texture) {
+                SDL_Rect frame = AroundCentre(item.centre, float(p.spin.src.w), float(p.spin.src.h));
+                SDL_UnionRect(&p.bounds, &frame, &p.bounds);
+                exact = false;
+                refine = true;
+            }
+        }
         out[i] = {p.bounds, true, exact};
         items.push_back(p);
     }
@@ -307,6 +325,12 @@ void Renderer::DrawItems(SDL_Renderer* r, const SDL_Rect* clip, const ViewportLa
         switch (item.kind) {
             case DrawKind::Fill: Fill(r, item); break;
             case DrawKind::Sprite: {
+                if (p.spin.texture) {
+                    Modulate(p.spin.texture, false, item.color);
+                    SDL_Rect dst = AroundCentre(item.centre, float(p.spin.src.w), float(p.spin.src.h));
+                    SDL_RenderCopy(r, p.spin.texture, &p.spin.src, &dst);
+                    break;
+                }
                 SpritePart part;
                 if (!VisiblePart(item.centre, float(p.w), float(p.h), item.angle, item.flipX, p.texture->w, p.texture->h, layout.w,
                                  layout.h, part)) {
@@ -374,6 +398,8 @@ void Renderer::Render(const DrawList& list, bool mayStandIn, Log& log) {
     drawnLayout = layout;
     sprites.EndDraw(serial);
     texts.EndDraw(serial);
+    spins.EndDraw(serial);
+    DrainPixelPool();
 }
 
 void Renderer::Present() {

@@ -5,6 +5,7 @@
 
 #include <SDL_rect.h>
 
+#include "SpinFrames.h"
 #include "Sprites.h"
 #include "Texts.h"
 #include "Window.h"
@@ -50,6 +51,7 @@ public:
 
     SpriteCache& Sprites() { return sprites; }
     TextCache& Texts() { return texts; }
+    const SpinFrames& Spins() const { return spins; }
     void SetFullRedraw(bool full) { fullRedraw = full; dirty = true; }
     // Nobody looks at a headless run's frames between reads: Draw then only keeps the frame's
     // list, and ReadBack draws the last one kept.
@@ -76,6 +78,7 @@ public:
         TextureStore::Entry* texture = nullptr;
         int w = 0, h = 0;
         SDL_Rect bounds{0, 0, 0, 0};
+        SpinFrames::Frame spin;  // a turning sprite: drawn from this frame, turned beforehand
     };
 
 private:
@@ -91,6 +94,7 @@ private:
     bool drawOnRead = false, unread = false;
     SpriteCache sprites;
     TextCache texts;
+    SpinFrames spins;
     DrawList last, building;
     std::vector<Placed> lastPlaced, placed;
     std::vector<Prepared> items;

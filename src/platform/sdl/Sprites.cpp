@@ -8,18 +8,18 @@
 #include <SDL.h>
 #ifndef __EMSCRIPTEN__
 #include <cairo.h>
-#include <dlfcn.h>
 #include <librsvg/rsvg.h>
 #endif
 
 #include "AssetFile.h"
+#include "LazyLibrary.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 
 namespace qm {
 
 namespace {
-constexpr size_t kBudget = 192u << 20;
+constexpr size_t kBudget = 24u << 20;
 // Larger than any screen; a sprite blown up past it is drawn scaled from this size.
 constexpr int kMaxSide = 4096;
 #ifdef __EMSCRIPTEN__
@@ -69,22 +69,16 @@ struct SvgLibrary {
     // Null, with the reason, when the library or one of its calls is missing.
     static const SvgLibrary* Get(std::string& error) {
         static SvgLibrary lib;
-        static std::string failed;
-        static bool loaded = false;
-        if (!loaded) {
-            loaded = true;
-            void* so = dlopen("librsvg-2.so.2", RTLD_NOW | RTLD_LOCAL);
-            if (!so) failed = std::string("cannot load librsvg: ") + dlerror();
-#define QM_SVG_BIND(name)                                                        \
-    if (so && failed.empty()) {                                                  \
-        lib.name = reinterpret_cast<decltype(&::name)>(dlsym(so, #name));        \
-        if (!lib.name) failed = "librsvg without " #name;                        \
-    }
+        static LazyLibrary so("librsvg-2.so.2", "librsvg");
+        static bool bound = false;
+        if (!bound && so.Open()) {
+            bound = true;
+#define QM_SVG_BIND(name) so.Bind(lib.name, #name);
             QM_SVG_CALLS(QM_SVG_BIND)
 #undef QM_SVG_BIND
         }
-        error = failed;
-        return failed.empty() ? &lib : nullptr;
+        error = so.Error();
+        return error.empty() ? &lib : nullptr;
     }
 };
 
@@ -108,6 +102,17 @@ SpriteCache::~SpriteCache() {
 #ifndef __EMSCRIPTEN__
     for (auto& [path, doc] : documents)
         if (doc.handle) Svg()->g_object_unref(doc.handle);
+#endif
+}
+
+void SpriteCache::Release(uint64_t drawSerial, size_t keepBytes) {
+    store.Trim(drawSerial, keepBytes);
+#ifndef __EMSCRIPTEN__
+    for (auto& [path, doc] : documents)
+        if (doc.handle) {
+            Svg()->g_object_unref(doc.handle);
+            doc.handle = nullptr;
+        }
 #endif
 }
 
@@ -241,13 +246,18 @@ std::optional<SpriteCache::Drawn> SpriteCache::Get(const std::string& sprite, in
     }
     std::string& key = keyBuffer;
     Key(key, sprite, tw, th);
+    Latest& l = latest[sprite];
+    if (l.drawn != drawSerial) {
+        l.drawnBefore = l.drawn;
+        l.drawn = drawSerial;
+    }
     if (auto* e = store.Find(key, drawSerial)) return Drawn{e, w, h, true};
 
-    Latest& l = latest[sprite];
-    // Missed in the draw before this one too; two sizes of one sprite in the same draw are not
-    // an animation, and both are drawn exact.
-    bool animating = l.lastMiss != 0 && l.lastMiss + 1 == drawSerial;
-    l.lastMiss = drawSerial;
+    // Drawn in the draw before at another size (a copy of it, or it while it grows): an
+    // animation, or a jump that then holds and is drawn exact a frame later, and no passing
+    // size is worth a raster of its own. A sprite that shows at two sizes at once, or at a new
+    // one after an absence, is drawn exact.
+    bool animating = l.drawnBefore != 0 && l.drawnBefore + 1 == drawSerial;
     if (mayStandIn && animating)
         if (auto* e = store.Find(l.key, drawSerial)) return Drawn{e, w, h, false};
 

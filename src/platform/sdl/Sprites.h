@@ -35,8 +35,9 @@ public:
                              uint64_t drawSerial, bool mayStandIn, Log& log);
 
     void EndDraw(uint64_t drawSerial) { store.Trim(drawSerial); }
-    // Textures not drawn in drawSerial go, least recently drawn first, down to keepBytes.
-    void Release(uint64_t drawSerial, size_t keepBytes) { store.Trim(drawSerial, keepBytes); }
+    // Textures not drawn in drawSerial go, least recently drawn first, down to keepBytes, and
+    // the parsed SVGs with them (a room's art is parsed again only if a raster is missing).
+    void Release(uint64_t drawSerial, size_t keepBytes);
     size_t TextureBytes() const { return store.Bytes(); }
     void DropTextures();  // the renderer lost them; documents stay parsed
     int Rasterisations() const { return rasterisations; }
@@ -55,7 +56,7 @@ private:
     };
     struct Latest {
         std::string key;  // the texture most recently rasterised for the path
-        uint64_t lastMiss = 0;
+        uint64_t drawn = 0, drawnBefore = 0;  // the last two draws that had it
     };
 
     Document& Load(const std::string& sprite, Log& log);

@@ -11,8 +11,8 @@
 
 #include "engine/DrawList.h"
 #include "engine/Log.h"
+#include "LazyLibrary.h"
 
-#include <dlfcn.h>
 #include <strings.h>
 
 #include <fontconfig/fontconfig.h>
@@ -45,12 +45,17 @@ std::string IfExists(const char* file) {
     return std::filesystem::is_regular_file(file, ec) ? file : "";
 }
 
+// The bytes of the UTF-8 sequence a lead byte starts; 0 for a byte that starts none.
+int SequenceLength(unsigned char lead) {
+    return lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+}
+
 // Code points of UTF-8 text; a broken sequence reads as U+FFFD.
 template <class F>
 void ForEachCodePoint(const std::string& s, F fn) {
     for (size_t i = 0; i < s.size();) {
         auto c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        int len = SequenceLength(c);
         if (len == 0 || i + len > s.size()) {
             fn(0xFFFDu);
             ++i;
@@ -71,12 +76,10 @@ void ForEachCodePoint(const std::string& s, F fn) {
 // No label texture is wider or taller than this; what lies past it is not drawn.
 constexpr int kMaxSide = 8192;
 
-size_t CodePointBytes(unsigned char c) { return c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1; }
-
 // Byte length of the first n code points of s from at (or less, at its end).
 size_t Advance(const std::string& s, size_t at, size_t n) {
     size_t i = at;
-    while (n-- > 0 && i < s.size()) i = std::min(s.size(), i + CodePointBytes(static_cast<unsigned char>(s[i])));
+    while (n-- > 0 && i < s.size()) i = std::min(s.size(), i + std::max(1, SequenceLength(static_cast<unsigned char>(s[i]))));
     return i - at;
 }
 
@@ -152,17 +155,24 @@ std::string FontconfigFile(const char* pattern, const char* family) {
     (void)pattern, (void)family;
     return {};
 #endif
-    static void* so = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (!so) return {};
-    auto fn = [](const char* name) { return dlsym(so, name); };
-    auto parse = reinterpret_cast<FcPattern* (*)(const FcChar8*)>(fn("FcNameParse"));
-    auto substitute = reinterpret_cast<FcBool (*)(FcConfig*, FcPattern*, FcMatchKind)>(fn("FcConfigSubstitute"));
-    auto defaults = reinterpret_cast<void (*)(FcPattern*)>(fn("FcDefaultSubstitute"));
-    auto match = reinterpret_cast<FcPattern* (*)(FcConfig*, FcPattern*, FcResult*)>(fn("FcFontMatch"));
-    auto get = reinterpret_cast<FcResult (*)(const FcPattern*, const char*, int, FcChar8**)>(fn("FcPatternGetString"));
-    auto destroy = reinterpret_cast<void (*)(FcPattern*)>(fn("FcPatternDestroy"));
-    auto load = reinterpret_cast<FcConfig* (*)()>(fn("FcInitLoadConfigAndFonts"));
-    auto drop = reinterpret_cast<void (*)(FcConfig*)>(fn("FcConfigDestroy"));
+    static LazyLibrary so("libfontconfig.so.1", "fontconfig");
+    FcPattern* (*parse)(const FcChar8*) = nullptr;
+    FcBool (*substitute)(FcConfig*, FcPattern*, FcMatchKind) = nullptr;
+    void (*defaults)(FcPattern*) = nullptr;
+    FcPattern* (*match)(FcConfig*, FcPattern*, FcResult*) = nullptr;
+    FcResult (*get)(const FcPattern*, const char*, int, FcChar8**) = nullptr;
+    void (*destroy)(FcPattern*) = nullptr;
+    FcConfig* (*load)() = nullptr;
+    void (*drop)(FcConfig*) = nullptr;
+    if (!so.Open()) return {};
+    so.Bind(parse, "FcNameParse");
+    so.Bind(substitute, "FcConfigSubstitute");
+    so.Bind(defaults, "FcDefaultSubstitute");
+    so.Bind(match, "FcFontMatch");
+    so.Bind(get, "FcPatternGetString");
+    so.Bind(destroy, "FcPatternDestroy");
+    so.Bind(load, "FcInitLoadConfigAndFonts");
+    so.Bind(drop, "FcConfigDestroy");
     if (!parse || !substitute || !defaults || !match || !get || !destroy || !load || !drop) return {};
     // A configuration of its own, let go after the lookup: the library's shared one would stay
     // for the whole run.

@@ -30,6 +30,7 @@ public:
     TextureStore::Entry* Get(const DrawItem& item, uint64_t drawSerial, Log& log);
     void EndDraw(uint64_t drawSerial) { store.Trim(drawSerial); }
     void Release(uint64_t drawSerial, size_t keepBytes) { store.Trim(drawSerial, keepBytes); }
+    size_t TextureBytes() const { return store.Bytes(); }
     void DropTextures() { store.Clear(); }
 
 private:

@@ -9,7 +9,7 @@
 
 namespace qm {
 
-void* LinkedMixerCall(const char* name) {
+void* LinkedCall(const char* name) {
     struct Call {
         const char* name;
         void* fn;

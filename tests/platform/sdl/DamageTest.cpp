@@ -115,6 +115,49 @@ TEST_F(DamageTest, ADrawAfterInvalidateOrAResizeIsWhole) {
     EXPECT_TRUE(damaged.LastFrame().whole);
 }
 
+// A spinner that keeps turning is drawn from frames turned beforehand (a short swing is not),
+// and turned exactly once it holds still: then the picture is that of a renderer that never
+// saw it turn.
+TEST_F(DamageTest, ATurningSpriteIsDrawnFromTurnedFramesThenExactlyOnceStill) {
+    Step();
+    GameObject& spinner = *Named("Spinner");
+    for (int i = 0; i < SpinFrames::kSettled; ++i) Step([&] { spinner.rect.localRotation += 5; });
+    EXPECT_EQ(damaged.Spins().Bytes(), 0u) << "a short swing got frames";
+    for (int i = 0; i < 6; ++i) Step([&] { spinner.rect.localRotation += 5; });  // each against a full redraw
+    EXPECT_GT(damaged.Spins().Bytes(), 0u);
+    EXPECT_FALSE(damaged.LastFrame().whole);
+    Step();  // nothing changed: the exact pass
+    EXPECT_EQ(damaged.Spins().Bytes(), 0u) << "frames kept after it stopped";
+    Window windowC{WindowOptions{true, false, 600, 960, ""}};
+    Renderer fresh{windowC, (dir / "assets").string(), true};
+    ASSERT_TRUE(fresh.Draw(*engine));
+    RgbImage a, b;
+    ASSERT_TRUE(damaged.ReadBack(a));
+    ASSERT_TRUE(fresh.ReadBack(b));
+    ASSERT_EQ(a.pixels.size(), b.pixels.size());
+    EXPECT_TRUE(a.pixels == b.pixels);
+    // Turning again for long, then hidden: its frames go with it.
+    for (int i = 0; i < SpinFrames::kSettled + 3; ++i) Step([&] { spinner.rect.localRotation += 5; });
+    EXPECT_GT(damaged.Spins().Bytes(), 0u);
+    Step([&] { spinner.SetActive(false); });
+    EXPECT_EQ(damaged.Spins().Bytes(), 0u);
+}
+
+// Two copies of one sprite growing together stand in for each other while they move: no raster
+// a frame for either, one each at the sizes where they come to rest.
+TEST_F(DamageTest, CopiesOfASpriteGrowingTogetherAreRasterisedOnlyAtRest) {
+    Step();
+    int before = damaged.Sprites().Rasterisations();
+    for (int i = 1; i <= 6; ++i)
+        Step([&] {
+            Named("Ghost")->rect.sizeDelta = {300.f + i * 23, 200.f + i * 15};
+            Named("Spinner")->rect.sizeDelta = {160.f + i * 11, 160.f + i * 11};
+        });
+    EXPECT_EQ(damaged.Sprites().Rasterisations(), before);
+    Step();
+    EXPECT_EQ(damaged.Sprites().Rasterisations(), before + 2);
+}
+
 // A headless script's frames are drawn only when read, and then as they would have been.
 TEST_F(DamageTest, DrawnOnReadGivesTheFrameAsLastKept) {
     Window windowC{WindowOptions{true, false, 600, 960, ""}};

@@ -1,0 +1,103 @@
+#include "PixelPool.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include <SDL.h>
+#include <malloc.h>
+
+namespace qm {
+
+namespace {
+constexpr size_t kSmallest = 1u << 20;
+constexpr size_t kMostKept = 48u << 20;  // two rooms' full-screen pictures, and the rest
+constexpr size_t kSlack = 64u << 10;     // a kept block serves a request this much smaller
+constexpr int kSlots = 16;
+
+struct Kept {
+    void* block;
+    size_t size;
+};
+
+std::mutex guard;
+Kept slots[kSlots];
+int count = 0;
+size_t kept = 0;
+bool installed = false;
+
+// A kept block of about n bytes; failing that, kept blocks of n bytes or more together are
+// freed first, so what is kept never adds to what is mapped.
+void* Take(size_t n) {
+    Kept drop[kSlots];
+    int dropped = 0;
+    {
+        std::lock_guard<std::mutex> hold(guard);
+        for (int i = 0; i < count; ++i)
+            if (slots[i].size >= n && slots[i].size - n <= kSlack) {
+                void* block = slots[i].block;
+                kept -= slots[i].size;
+                slots[i] = slots[--count];
+                return block;
+            }
+        for (size_t freed = 0; freed < n && count > 0;) {
+            drop[dropped] = slots[--count];
+            kept -= drop[dropped].size;
+            freed += drop[dropped++].size;
+        }
+    }
+    for (int i = 0; i < dropped; ++i) std::free(drop[i].block);
+    return nullptr;
+}
+
+void* PoolMalloc(size_t n) {
+    if (n >= kSmallest)
+        if (void* block = Take(n)) return block;
+    return std::malloc(n);
+}
+
+void* PoolCalloc(size_t n, size_t size) {
+    if (size != 0 && n > SIZE_MAX / size) return nullptr;
+    size_t total = n * size;
+    if (total >= kSmallest)
+        if (void* block = Take(total)) return std::memset(block, 0, total);
+    return std::calloc(n, size);
+}
+
+void* PoolRealloc(void* p, size_t n) { return std::realloc(p, n); }
+
+void PoolFree(void* p) {
+    if (!p) return;
+    size_t size = ::malloc_usable_size(p);
+    if (size >= kSmallest) {
+        std::lock_guard<std::mutex> hold(guard);
+        if (count < kSlots && kept + size <= kMostKept) {
+            slots[count++] = {p, size};
+            kept += size;
+            return;
+        }
+    }
+    std::free(p);
+}
+}  // namespace
+
+void InstallPixelPool() {
+    if (installed) return;
+    installed = SDL_SetMemoryFunctions(PoolMalloc, PoolCalloc, PoolRealloc, PoolFree) == 0;
+}
+
+void DrainPixelPool() {
+    if (!installed) return;
+    Kept drop[kSlots];
+    int n = 0;
+    {
+        std::lock_guard<std::mutex> hold(guard);
+        n = count;
+        std::memcpy(drop, slots, sizeof(Kept) * static_cast<size_t>(n));
+        count = 0;
+        kept = 0;
+    }
+    for (int i = 0; i < n; ++i) std::free(drop[i].block);
+}
+
+}  // namespace qm
