@@ -43,8 +43,11 @@ install: build
 uninstall:
 	@./tools/uninstall.sh $(BUILD)
 
-bench: build
+# The desktop's figures, then the web build's beside the desktop's.
+bench: build web
 	@./tools/bench.sh $(BUILD)
+	@echo
+	@./tools/bench-web.sh $(BUILD) $(WEB_BUILD)/dist
 
 # Every test suite and play script under the sanitizers.
 sanitize: checks

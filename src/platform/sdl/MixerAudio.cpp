@@ -18,6 +18,9 @@ namespace {
 // With no device SDL tries every driver in turn, which fills stderr with ALSA complaints and
 // costs a tenth of a second at shutdown: skip it when nothing could answer.
 bool AnythingToPlayOn() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's Web Audio, which starts at the first touch
+#endif
     if (const char* d = SDL_GetHint(SDL_HINT_AUDIODRIVER); d && *d) return true;
     if (std::getenv("PULSE_SERVER")) return true;
     std::error_code ec;

@@ -140,11 +140,13 @@ SpriteCache::~SpriteCache() {
 void SpriteCache::Release(uint64_t drawSerial, size_t keepBytes) {
     WriteKept(SIZE_MAX);
     store.Trim(drawSerial, keepBytes);
+#ifndef __EMSCRIPTEN__
     for (auto& [path, doc] : documents)
         if (doc.handle) {
             Svg()->g_object_unref(doc.handle);
             doc.handle = nullptr;
         }
+#endif
 }
 
 void SpriteCache::WriteKept(size_t budgetBytes) {
