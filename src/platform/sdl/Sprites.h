@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "RasterCache.h"
+#include "engine/Screen.h"
 #include "TextureStore.h"
 
 struct _RsvgHandle;
@@ -46,6 +47,10 @@ public:
     // Not empty once a sprite had to be rasterised and the SVG library could not be loaded:
     // which packages are missing, in one line.
     const std::string& LibraryMissing() const { return libraryMissing; }
+
+    // The sprite as Get rasterises it, at scale times its own size, for rasters made ahead of
+    // time (the web data): straight-alpha RGBA, four bytes a pixel. Errors go to log.
+    static bool RasteriseAtScale(const std::string& artDir, const std::string& sprite, double scale, RgbImage& out, Log& log);
 
 private:
     struct Document {
