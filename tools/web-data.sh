@@ -24,9 +24,10 @@ rm -f "$changed"
 done
 # The rasteriser: the desktop's sprite code in a small native build of its own, kept between runs.
 native=${QM_NATIVE_BUILD:-$(dirname "$out")/native}
-if [ ! -f "$native/CMakeCache.txt" ]; then
+if [ ! -f "$native/.configured" ]; then
   env -u PKG_CONFIG_LIBDIR cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     >"$native.log" 2>&1 || { tail -30 "$native.log"; echo "web-data: configuring the native rasteriser failed (log: $native.log)" >&2; exit 1; }
+  touch "$native/.configured"
 fi
 cmake --build "$native" -j "$jobs" --target quillmoor_rasterise_art >"$native.log" 2>&1 ||
   { tail -30 "$native.log"; echo "web-data: building the native rasteriser failed (log: $native.log)" >&2; exit 1; }

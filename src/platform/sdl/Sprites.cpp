@@ -235,12 +235,12 @@ bool SpriteCache::RasteriseAtScale(const std::string& dir, const std::string& sp
         if (!sprites.libraryMissing.empty()) log.Error(sprites.libraryMissing);
         return false;
     }
-    int w = std::max(1, static_cast<int>(std::lround(doc.w * scale)));
-    int h = std::max(1, static_cast<int>(std::lround(doc.h * scale)));
-    if (!(scale > 0) || std::max(w, h) > kMaxSide) {
-        log.Error(dir + "/" + sprite + ": " + std::to_string(w) + " x " + std::to_string(h) + " is no size to rasterise at");
+    if (!(scale > 0 && std::max(doc.w, doc.h) * scale < kMaxSide)) {
+        log.Error(dir + "/" + sprite + ": " + std::to_string(scale) + " times its size is no size to rasterise at");
         return false;
     }
+    int w = std::max(1, static_cast<int>(std::lround(doc.w * scale)));
+    int h = std::max(1, static_cast<int>(std::lround(doc.h * scale)));
     std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
     if (!sprites.Rasterise(sprite, doc, w, h, reinterpret_cast<uint8_t*>(argb.data()), w * 4, log)) return false;
     out.width = w;
