@@ -47,7 +47,10 @@ ToolRun Tool(const std::string& args, const fs::path& errFile) {
 
 // The texture the game makes for the sprite at w x h, as straight-alpha RGBA bytes.
 std::vector<uint8_t> DesktopPixels(const std::string& assets, const std::string& sprite, int w, int h) {
-    Window window(WindowOptions{true, false, 64, 64, ""});
+    WindowOptions options;
+    options.headless = true;
+    options.width = options.height = 64;
+    Window window(options);
     SpriteCache sprites(window.Sdl(), assets);
     Log log;
     log.echoLevel = LogLevel::Error;
