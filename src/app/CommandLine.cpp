@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/Driver.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <functional>
@@ -131,7 +133,11 @@ Without a mouse: Tab, Shift+Tab and the arrows move a ring over what can be tapp
 Space taps it (an item is picked up, Enter again drops it where the ring is, Escape puts it
 back), Page Up and Page Down turn the screens of a wide room. A game controller plays the
 same: the D-pad or stick moves the ring, A taps, B goes back, the shoulders turn the screens.
-)";
+
+Play-script commands (--script FILE), one a line; # starts a comment, texts go in double quotes;
+X Y are viewport pixels from the top-left corner; REF is Class.Field, Class.Field[K],
+bound:Class.Handler, comp:Class, name:NAME or path:/A/B/C:
+)" + ScriptCommandsHelp();
 }
 
 }  // namespace qm

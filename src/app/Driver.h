@@ -14,4 +14,9 @@ inline constexpr long long kScriptFrameCap = 4LL * 3600 * 60;
 // with its line, then "N passed, M failed"; returns the process exit status.
 int RunScript(Game& game, const std::string& scriptPath, std::ostream& out, long long frameCap = kScriptFrameCap);
 
+// Every command a script knows, each form with what it does: for --help, and as the Markdown
+// table the README carries (a test keeps the two in step).
+std::string ScriptCommandsHelp();
+std::string ScriptCommandsMarkdown();
+
 }  // namespace qm

@@ -4,9 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "interaction/DragDrop.h"
+#include "interaction/KeyPlay.h"
 #include "interaction/PageSwiper.h"
-#include "interaction/PressWidgets.h"
 #include "engine/Engine.h"
 #include "engine/Ui.h"
 
@@ -22,15 +21,19 @@ constexpr Color32 kDark{40, 28, 22, 255};
 constexpr Color32 kFocusColour{255, 206, 64, 255};
 constexpr Color32 kCarryColour{96, 196, 255, 255};
 
-// Held by Enter and moved by the arrows, as a finger would: anything that answers a drag (a
-// heavy dog, a sofa to slide, an image to rub). Let go where it was held, it was a tap, so what
-// also answers taps still gets them. Items and the strip have keys of their own; a door's drag
-// only keeps the strip from taking the finger, so it is tapped.
-bool HeldByKeys(const GameObject& o) {
-    if (o.Get<Door>()) return false;
-    for (auto& c : o.Components())
-        if (dynamic_cast<IBeginDrag*>(c.get()) || dynamic_cast<IDrag*>(c.get())) return true;
-    return false;
+// What Enter does on an element: each component says, by the contract or, without it, by what
+// it answers: a drag (a heavy dog, a sofa to slide, an image to rub) is held by Enter and moved
+// by the arrows, as a finger would; let go where it was held, it was a tap, so what also answers
+// taps still gets them. The strongest answer wins: carrying, then holding, then a tap.
+IKeyPlay::Enter EnterOn(const GameObject& o) {
+    IKeyPlay::Enter out = IKeyPlay::Enter::Tap;
+    for (auto& c : o.Components()) {
+        IKeyPlay::Enter e = IKeyPlay::Enter::Tap;
+        if (auto* k = dynamic_cast<const IKeyPlay*>(c.get())) e = k->OnEnter();
+        else if (dynamic_cast<IBeginDrag*>(c.get()) || dynamic_cast<IDrag*>(c.get())) e = IKeyPlay::Enter::Hold;
+        out = std::max(out, e);
+    }
+    return out;
 }
 
 bool Handles(const GameObject& o) {
@@ -41,6 +44,27 @@ bool Handles(const GameObject& o) {
             return true;
     }
     return false;
+}
+
+// A ring stop: it answers the pointer, and no widget on it declines.
+bool RingStop(const GameObject& o) {
+    for (auto& c : o.Components())
+        if (auto* k = dynamic_cast<const IKeyPlay*>(c.get()); k && !k->RingStop()) return false;
+    return Handles(o);
+}
+
+// Where the carried thing may go: a widget on it says so.
+bool DropsOn(const GameObject& carried, const GameObject& target) {
+    for (auto& c : carried.Components())
+        if (auto* k = dynamic_cast<const IKeyPlay*>(c.get()); k && k->DropsOn(target)) return true;
+    return false;
+}
+
+// Shown below `top`: it and every parent up to `top` have their own flag on and stay.
+bool ShownUnder(const GameObject& o, const GameObject& top) {
+    for (const GameObject* p = &o; p && p != &top; p = p->Parent())
+        if (!p->ActiveSelf() || p->Destroying()) return false;
+    return true;
 }
 
 Rect Union(const Rect& a, const Rect& b) {
@@ -144,17 +168,12 @@ bool KeyboardPlay::Reachable(GameObject& o, Target& t) const {
     if (g && g->raycastTarget) {
         r = engine.ViewportRect(o);
     } else {
-        // A handler on an element drawn by its children: the children's rectangles.
-        std::vector<GameObject*> todo{&o};
-        while (!todo.empty()) {
-            GameObject* p = todo.back();
-            todo.pop_back();
-            for (auto& c : p->Children()) {
-                if (!c->ActiveSelf() || c->Destroying()) continue;
-                if (auto* cg = c->Get<Graphic>(); cg && cg->raycastTarget) r = Union(r, engine.ViewportRect(*c));
-                todo.push_back(c.get());
-            }
-        }
+        // A handler on an element drawn by its children: the shown children's rectangles.
+        o.FindDescendant([&](const GameObject& c) {
+            if (auto* cg = c.Get<Graphic>(); cg && cg->raycastTarget && ShownUnder(c, o))
+                r = Union(r, engine.ViewportRect(c));
+            return false;  // every one of them
+        });
     }
     r = Clip(r, static_cast<float>(engine.ViewportWidth()), static_cast<float>(engine.ViewportHeight()));
     if (r.w < 1 || r.h < 1) return false;
@@ -214,7 +233,7 @@ std::vector<KeyboardPlay::Target> KeyboardPlay::Elements() const {
         if (&o == layer) overLayer = true;
         if (popup && (!overLayer || (&o != popup && !popup->IsAncestorOf(&o)))) return;
         // The strip is swiped by its keys; a tab stop the size of the room would say nothing.
-        if (!o.ActiveInScene() || o.Destroying() || !Handles(o) || o.Get<PageSwiper>()) return;
+        if (!o.ActiveInScene() || o.Destroying() || !RingStop(o) || o.Get<PageSwiper>()) return;
         Target t;
         t.object = &o;
         if (Reachable(o, t)) out.push_back(t);
@@ -223,11 +242,10 @@ std::vector<KeyboardPlay::Target> KeyboardPlay::Elements() const {
     // no stop of its own: held and let go, the thing taps it.
     std::vector<GameObject*> tappedByHolding;
     for (const Target& t : out) {
-        if (!HeldByKeys(*t.object)) continue;
+        if (EnterOn(*t.object) == IKeyPlay::Enter::Tap) continue;
         auto hits = engine.RaycastAll(engine.ToScreen(t.probe.x, t.probe.y));
         GameObject* press = hits.empty() ? nullptr : EventSystem::PressReceiver(hits.front());
-        for (GameObject* p = press ? press->Parent() : nullptr; p; p = p->Parent())
-            if (p == t.object.Get()) tappedByHolding.push_back(press);
+        if (t.object->IsAncestorOf(press)) tappedByHolding.push_back(press);
     }
     std::erase_if(out, [&](const Target& t) {
         return std::find(tappedByHolding.begin(), tappedByHolding.end(), t.object.Get()) != tappedByHolding.end();
@@ -237,20 +255,16 @@ std::vector<KeyboardPlay::Target> KeyboardPlay::Elements() const {
 }
 
 GameObject* KeyboardPlay::Swiper() const {
-    GameObject* found = nullptr;
-    engine.ForEachObject([&](GameObject& o) {
-        if (!found && o.ActiveInScene() && !o.Destroying() && o.Get<PageSwiper>()) found = &o;
-    });
-    return found;
+    return engine.FindFirst([](const GameObject& o) { return o.ActiveInScene() && !o.Destroying() && o.Get<PageSwiper>(); });
 }
 
-// The targets an item may be dropped on here, then the strip's other pages as tall stops at the
-// screen's edges.
+// The targets the carried item may be dropped on here, then the strip's other pages as tall
+// stops at the screen's edges.
 std::vector<KeyboardPlay::Target> KeyboardPlay::DropTargets() const {
     std::vector<Target> out;
     float w = static_cast<float>(engine.ViewportWidth()), h = static_cast<float>(engine.ViewportHeight());
     engine.ForEachObject([&](GameObject& o) {
-        if (o.Tag() != "Dropable" || !o.ActiveInScene() || o.Destroying()) return;
+        if (!carried || !DropsOn(*carried, o) || !o.ActiveInScene() || o.Destroying()) return;
         Rect r = Clip(engine.ViewportRect(o), w, h);
         if (r.w < 1 || r.h < 1) return;
         Target t;
@@ -389,7 +403,8 @@ void KeyboardPlay::Activate() {
         return;
     }
     GameObject& o = *t.object;
-    if (o.Get<DragDrop>()) {
+    IKeyPlay::Enter enter = EnterOn(o);
+    if (enter == IKeyPlay::Enter::Carry) {
         carry = Carry::Item;
         carried = &o;
         auto targets = DropTargets();
@@ -397,7 +412,7 @@ void KeyboardPlay::Activate() {
         else Focus(targets.front());
         return;
     }
-    if (HeldByKeys(o)) {
+    if (enter == IKeyPlay::Enter::Hold) {
         carry = Carry::Free;
         freeStart = freeAt = t.probe;
         steps.push_back({{PointerAction::Down, freeStart}});

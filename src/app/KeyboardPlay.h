@@ -22,7 +22,8 @@ class GameObject;
 //                       targets and the strip's other pages until return drops it there
 //   pageup, pagedown    swipe the strip of a room of several screens to the previous / next page
 //   escape              put back what is carried; otherwise the back key
-// A free-drag object is held by return, moved by the arrows and let go by return.
+// A free-drag object is held by return, moved by the arrows and let go by return. Which element
+// is a stop and what return does on it, each widget says (interaction/KeyPlay.h).
 class KeyboardPlay {
 public:
     explicit KeyboardPlay(Engine& engine);

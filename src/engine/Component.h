@@ -21,7 +21,6 @@ struct Template;
 // Pointer data as the event system hands it out: screen pixels, origin at the viewport's
 // lower-left corner, y up.
 struct PointerEventData {
-    int pointerId = 0;
     Vec2 position;       // where the pointer is now
     Vec2 delta;          // movement since the previous notification
     Vec2 pressPosition;  // where the press started

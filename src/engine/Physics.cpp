@@ -80,7 +80,7 @@ void PhysicsWorld::Attach(ColliderState& s) {
         s.ownBody = true;
     }
     s.body = target;
-    s.collider->AddShapes(*this, *target, s.fixtures, s.collider->offset);
+    s.collider->AddShapes(*target, s.fixtures, s.collider->offset);
 }
 
 void PhysicsWorld::Build() {
@@ -226,7 +226,7 @@ b2Vec2 CentreInBody(const Collider2D& c, const b2Body& body, Vec2 offset) {
 }
 }  // namespace
 
-void BoxCollider2D::AddShapes(PhysicsWorld&, b2Body& body, std::vector<b2Fixture*>& out, Vec2 off) const {
+void BoxCollider2D::AddShapes(b2Body& body, std::vector<b2Fixture*>& out, Vec2 off) const {
     Vec2 s = ShapeSize();
     b2PolygonShape box;
     box.SetAsBox(s.x / 2 / kScale, s.y / 2 / kScale, CentreInBody(*this, body, off), 0);
@@ -234,7 +234,7 @@ void BoxCollider2D::AddShapes(PhysicsWorld&, b2Body& body, std::vector<b2Fixture
     out.push_back(body.CreateFixture(&def));
 }
 
-void CapsuleCollider2D::AddShapes(PhysicsWorld&, b2Body& body, std::vector<b2Fixture*>& out, Vec2 off) const {
+void CapsuleCollider2D::AddShapes(b2Body& body, std::vector<b2Fixture*>& out, Vec2 off) const {
     Vec2 s = ShapeSize();
     b2Vec2 centre = CentreInBody(*this, body, off);
     bool vertical = s.y >= s.x;

@@ -112,7 +112,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    virtual void AddShapes(PhysicsWorld& world, b2Body& body, std::vector<b2Fixture*>& out, Vec2 centre) const = 0;
+    virtual void AddShapes(b2Body& body, std::vector<b2Fixture*>& out, Vec2 centre) const = 0;
 };
 
 class BoxCollider2D : public Collider2D {
@@ -120,7 +120,7 @@ public:
     static void Describe(Describer<BoxCollider2D>& d) { DescribeCollider(d); }
 
 private:
-    void AddShapes(PhysicsWorld& world, b2Body& body, std::vector<b2Fixture*>& out, Vec2 centre) const override;
+    void AddShapes(b2Body& body, std::vector<b2Fixture*>& out, Vec2 centre) const override;
 };
 
 // A box with a circle at each end, along its longer side.
@@ -129,7 +129,7 @@ public:
     static void Describe(Describer<CapsuleCollider2D>& d) { DescribeCollider(d); }
 
 private:
-    void AddShapes(PhysicsWorld& world, b2Body& body, std::vector<b2Fixture*>& out, Vec2 centre) const override;
+    void AddShapes(b2Body& body, std::vector<b2Fixture*>& out, Vec2 centre) const override;
 };
 
 namespace detail {

@@ -67,4 +67,8 @@ private:
     std::vector<Subscription> subscribers;
 };
 
+// Named by the handlers' signature: StaticEvent<void(int page)> is StaticEvent<int>.
+template <class... Args>
+class StaticEvent<void(Args...)> : public StaticEvent<Args...> {};
+
 }  // namespace qm

@@ -5,6 +5,7 @@
 #include "engine/Registry.h"
 #include "engine/Routine.h"
 #include "engine/StaticEvent.h"
+#include "interaction/KeyPlay.h"
 
 namespace qm {
 
@@ -19,11 +20,12 @@ void LayOutInventory(Engine& engine);
 // Every inventory item carries one. The player drags the item; on release it jumps back to its
 // slot and each UI element under the finger tagged "Dropable" is reported through
 // TriggerItemDrop, front-most first. Other elements under the finger are not reported.
-class DragDrop : public Component, public IPointerDown, public IBeginDrag, public IDrag, public IEndDrag {
+class DragDrop : public Component, public IPointerDown, public IBeginDrag, public IDrag, public IEndDrag, public IKeyPlay {
 public:
-    // The dragged item, then a "Dropable" target found under the finger. Shared by all items of
-    // all scenes; the current level's controller listens while it is active.
-    static inline StaticEvent<GameObject*, GameObject*> TriggerItemDrop;
+    // The event's signature: the dragged item, then a "Dropable" target found under the finger.
+    using ItemDrop = void(GameObject* item, GameObject* target);
+    // Shared by all items of all scenes; the current level's controller listens while it is active.
+    static inline StaticEvent<ItemDrop> TriggerItemDrop;
 
     static void Describe(Describer<DragDrop>& d);
 
@@ -36,6 +38,10 @@ public:
     void OnBeginDrag(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
     void OnEndDrag(PointerEventData& eventData) override;
+
+    // By keys an item is picked up and dropped on the targets its drop reports.
+    Enter OnEnter() const override { return Enter::Carry; }
+    bool DropsOn(const GameObject& target) const override { return target.Tag() == "Dropable"; }
 
 private:
     // Feedback beside the rules: an item that no rule took, let go away from the bar, shakes

@@ -16,7 +16,7 @@ public:
     // The event's signature: the page the strip came to rest on, counted from 0.
     using PageChanged = void(int page);
     // Shared by all swipers of all scenes; the current level's controller listens while it is active.
-    static inline StaticEvent<int> TriggerPageChanged;
+    static inline StaticEvent<PageChanged> TriggerPageChanged;
 
     static constexpr float kPageWidth = 1080;
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Component.h"
 #include "engine/Registry.h"
+#include "interaction/KeyPlay.h"
 
 namespace qm {
 
@@ -27,7 +28,7 @@ public:
 // A door that opens and closes on each press. It claims drags too, so a drag that starts on the
 // door moves neither a page strip nor anything else around it. Its element must stay pressable
 // while DoorOpen shows, or the door could not be closed again.
-class Door : public Component, public IPointerDown, public IBeginDrag, public IDrag, public IEndDrag {
+class Door : public Component, public IPointerDown, public IBeginDrag, public IDrag, public IEndDrag, public IKeyPlay {
 public:
     Ref<qm::GameObject> DoorClose;
     Ref<qm::GameObject> DoorOpen;
@@ -39,6 +40,8 @@ public:
     void OnBeginDrag(PointerEventData&) override {}
     void OnDrag(PointerEventData&) override {}
     void OnEndDrag(PointerEventData&) override {}
+    // Its drag only keeps the strip from taking the finger: by keys it is tapped, not held.
+    Enter OnEnter() const override { return Enter::Tap; }
 };
 
 }  // namespace qm

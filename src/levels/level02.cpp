@@ -34,7 +34,7 @@ public:
     void PhotoOnClick() {
         if (flag) return;
         flag = true;
-        Require(GameObjectPhoto->Get<Animator>()).Play("PhotoAnimation", -1, 0);
+        Require(GameObjectPhoto->Get<Animator>()).Play("PhotoAnimation");
         StartCoroutine(Coroutine2());
     }
 

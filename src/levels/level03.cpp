@@ -72,7 +72,7 @@ public:
         for (auto* b : {&Button1, &Button2, &Button3, &Button4, &Button5}) (*b)->SetActive(false);
     }
 
-    void PhotoOnClick() { Require(Photo->Get<Animator>()).Play("Photo", -1, 0); }
+    void PhotoOnClick() { Require(Photo->Get<Animator>()).Play("Photo"); }
 
 protected:
     void AfterShell() override {

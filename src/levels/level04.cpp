@@ -12,7 +12,7 @@ namespace qm {
 
 namespace {
 void PlayFromStart(const Ref<GameObject>& object, const char* state) {
-    Require(object->Get<Animator>()).Play(state, -1, 0);
+    Require(object->Get<Animator>()).Play(state);
 }
 }  // namespace
 

@@ -26,8 +26,8 @@ public:
     // Every tap rocks the box again from the start; the tenth also lets the dog out, once.
     void BoxOnClick() {
         ++count;
-        Require(Box->Get<Animator>()).Play("Box", -1, 0);
-        if (count == 10) Require(Dog->Get<Animator>()).Play("Dog", -1, 0);
+        Require(Box->Get<Animator>()).Play("Box");
+        if (count == 10) Require(Dog->Get<Animator>()).Play("Dog");
     }
 
     // The basket never runs out: each tap hands over another ball.
@@ -66,7 +66,7 @@ public:
         ++taps;
         const int32_t look = taps < kOut ? taps : kOut;
         if (Body)
-            if (auto* animator = Body->Get<Animator>()) animator->Play("Tap" + std::to_string(look), -1, 0);
+            if (auto* animator = Body->Get<Animator>()) animator->Play("Tap" + std::to_string(look));
         PlayCue(Thud.Get());
         PlayCue(ExtraCue(taps));
     }
@@ -105,13 +105,13 @@ public:
         ++swishes;
         if (Ball) {
             Ball->SetActive(true);
-            if (auto* animator = Ball->Get<Animator>()) animator->Play("Bounce", -1, 0);
+            if (auto* animator = Ball->Get<Animator>()) animator->Play("Bounce");
         }
-        if (auto* animator = Owner().Get<Animator>()) animator->Play("Swish", -1, 0);
+        if (auto* animator = Owner().Get<Animator>()) animator->Play("Swish");
         PlayCue(&Owner());
         PlayCue(Chime.Get());
         if (Box)
-            if (auto* animator = Box->Get<Animator>()) animator->Play("Twitch", -1, 0);
+            if (auto* animator = Box->Get<Animator>()) animator->Play("Twitch");
     }
 
 private:

@@ -58,7 +58,7 @@ public:
             PhotoDrop();
             return;
         }
-        if (count >= 5) Require(GameObjectPhoto->Get<Animator>()).Play("Photo", -1, 0);
+        if (count >= 5) Require(GameObjectPhoto->Get<Animator>()).Play("Photo");
     }
 
     // Once, and not before the photo has been pressed a few times, wherever it is called from.

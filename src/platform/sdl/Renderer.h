@@ -52,8 +52,6 @@ public:
     SpriteCache& Sprites() { return sprites; }
     TextCache& Texts() { return texts; }
     const SpinFrames& Spins() const { return spins; }
-    const DrawList& LastDrawn() const { return last; }
-    bool FullRedraw() const { return fullRedraw; }
     void SetFullRedraw(bool full) { fullRedraw = full; dirty = true; }
     // Nobody looks at a headless run's frames between reads: Draw then only keeps the frame's
     // list, and ReadBack draws the last one kept.

@@ -28,7 +28,9 @@ bool SpinFrames::Turning(SDL_Texture* texture, int w, int h, bool flip, float an
         if (s.texture != texture || s.w != w || s.h != h || s.flip != flip) continue;
         // A second copy in the same draw goes with the first.
         if (s.serial == drawSerial) return s.turns >= kSettled;
-        bool turned = s.serial + 1 == drawSerial && s.angle != angle;
+        // Only a turn that lands on the frames' steps (a spinner's) counts: a sprite swinging
+        // through other angles (a wagging tail) is drawn turned exactly, so it looks as always.
+        bool turned = s.serial + 1 == drawSerial && s.angle != angle && OnStep(angle);
         s.turns = turned ? s.turns + 1 : 0;
         s.angle = angle;
         s.serial = drawSerial;
@@ -36,6 +38,11 @@ bool SpinFrames::Turning(SDL_Texture* texture, int w, int h, bool flip, float an
     }
     if (angle != 0) seen.push_back({texture, w, h, flip, angle, drawSerial, 0});
     return false;
+}
+
+bool SpinFrames::OnStep(float angle) {
+    float steps = angle / (360.0f / kSteps);
+    return std::fabs(steps - std::round(steps)) < 1e-3f;
 }
 
 SpinFrames::Frame SpinFrames::FrameOf(const Set& set, float angle) { return {set.atlas, set.cells[StepOf(angle)]}; }

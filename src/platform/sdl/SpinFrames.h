@@ -72,6 +72,7 @@ private:
     bool Place(Set& set, int& atlasW, int& atlasH) const;
     bool Make(Set& set, int atlasW, int atlasH);
     static Frame FrameOf(const Set& set, float angle);
+    static bool OnStep(float angle);  // within a hair of one of the frames' angles
 
     SDL_Renderer* renderer;
     std::vector<Set> sets;

@@ -115,6 +115,15 @@ TEST_F(DamageTest, ADrawAfterInvalidateOrAResizeIsWhole) {
     EXPECT_TRUE(damaged.LastFrame().whole);
 }
 
+// A sprite that keeps swinging through angles between the frames' steps (a wagging tail) is
+// always turned exactly: the room looks as it always did.
+TEST_F(DamageTest, ASwingOffTheFramesStepsIsAlwaysTurnedExactly) {
+    Step();
+    GameObject& spinner = *Named("Spinner");
+    for (int i = 0; i < 2 * SpinFrames::kSettled; ++i) Step([&] { spinner.rect.localRotation += 3.3f; });
+    EXPECT_EQ(damaged.Spins().Bytes(), 0u);
+}
+
 // A spinner that keeps turning is drawn from frames turned beforehand (a short swing is not),
 // and turned exactly once it holds still: then the picture is that of a renderer that never
 // saw it turn.
