@@ -16,6 +16,7 @@
 #include "LazyLibrary.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Screen.h"
 
 namespace qm {
 

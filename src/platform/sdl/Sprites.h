@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include "RasterCache.h"
-#include "engine/Screen.h"
 #include "TextureStore.h"
 
 struct _RsvgHandle;
@@ -13,6 +12,7 @@ struct _RsvgHandle;
 namespace qm {
 
 class Log;
+struct RgbImage;
 
 // SVG sprites rasterised by librsvg at the pixel size they are drawn, kept as textures by
 // path and size. Rasterising a full-screen room takes longer than a frame, so it happens
