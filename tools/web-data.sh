@@ -1,14 +1,18 @@
 #!/bin/sh
 # The web build's game data, into OUT (default build-web/data):
 #   OUT/assets   scenes, templates, config, sound, and every SVG of art/ as a PNG raster
-#                (NAME.svg.png) made by librsvg at the size the SVG is drawn in the 1080 x 1920
-#                picture, then reduced to a palette by pngquant so the download stays small
+#                (NAME.svg.png) at the size the SVG is drawn in the 1080 x 1920 picture, made by
+#                the desktop game's own sprite code (quillmoor_rasterise_art, built natively in
+#                OUT/../native), then reduced to a palette by pngquant so the download stays small
 #   OUT/fonts    the Quicksand files the game looks for, with their licence
-# Only what changed is made again.
+# Only what changed is made again: a raster when its SVG or the rasteriser is newer.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/build-web/data}
 jobs=${WEB_JOBS:-4}
+# Pixels of a raster per unit of the SVG's size: the picture's own, which a 390 x 844 CSS px phone
+# at DPR 3 shows at 1.08 (the game's web sprite code reads the art at the same scale).
+scale=1
 mkdir -p "$out/assets" "$out/fonts/quicksand"
 changed=$out/.changed
 rm -f "$changed"
@@ -18,18 +22,34 @@ rm -f "$changed"
   mkdir -p "$out/assets/$(dirname "$f")"
   [ "$out/assets/$f" -nt "$root/assets/$f" ] || { cp "$root/assets/$f" "$out/assets/$f"; touch "$changed"; }
 done
-# A raster is made again when its SVG is newer.
+# The rasteriser: the desktop's sprite code in a small native build of its own, kept between runs.
+native=${QM_NATIVE_BUILD:-$(dirname "$out")/native}
+if [ ! -f "$native/.configured" ]; then
+  env -u PKG_CONFIG_LIBDIR cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    >"$native.log" 2>&1 || { tail -30 "$native.log"; echo "web-data: configuring the native rasteriser failed (log: $native.log)" >&2; exit 1; }
+  touch "$native/.configured"
+fi
+cmake --build "$native" -j "$jobs" --target quillmoor_rasterise_art >"$native.log" 2>&1 ||
+  { tail -30 "$native.log"; echo "web-data: building the native rasteriser failed (log: $native.log)" >&2; exit 1; }
+tool=$native/quillmoor_rasterise_art
 (cd "$root/assets" && find art -name '*.svg') | while read -r f; do
-  [ "$out/assets/$f.png" -nt "$root/assets/$f" ] || echo "$f"
+  { [ "$out/assets/$f.png" -nt "$root/assets/$f" ] && [ "$out/assets/$f.png" -nt "$tool" ]; } || echo "$f"
 done > "$out/.todo"
 if [ -s "$out/.todo" ]; then
   touch "$changed"
   echo "web-data: rasterising $(wc -l < "$out/.todo") SVGs"
+  # Into a staging folder first: a raster takes its place only once it is whole and quantised, so a
+  # run that stops half way is made again, not taken as done.
+  stage=$out/.rasters
+  rm -rf "$stage"
+  xargs -P "$jobs" -n 16 "$tool" "$root/assets" "$stage" "$scale" < "$out/.todo" ||
+    { echo "web-data: some SVGs could not be rasterised (above)" >&2; exit 1; }
   # shellcheck disable=SC2016
-  xargs -P "$jobs" -I{} sh -c 'mkdir -p "$(dirname "$2/{}")" && rsvg-convert --zoom 1 -o "$2/{}.png.tmp" "$1/{}" &&
-    pngquant --force --quality 70-95 --speed 3 --output "$2/{}.png.q" "$2/{}.png.tmp" 2>/dev/null;
-    if [ -f "$2/{}.png.q" ]; then mv "$2/{}.png.q" "$2/{}.png"; rm -f "$2/{}.png.tmp"; else mv "$2/{}.png.tmp" "$2/{}.png"; fi' \
-    sh "$root/assets" "$out/assets" < "$out/.todo"
+  xargs -P "$jobs" -I{} sh -c 'mkdir -p "$(dirname "$2/{}")" &&
+    pngquant --force --quality 70-95 --speed 3 --output "$2/{}.png.q" "$1/{}.png" 2>/dev/null;
+    if [ -f "$2/{}.png.q" ]; then mv "$2/{}.png.q" "$2/{}.png"; else mv "$1/{}.png" "$2/{}.png"; fi' \
+    sh "$stage" "$out/assets" < "$out/.todo"
+  rm -rf "$stage"
 fi
 rm -f "$out/.todo"
 # SVGs gone from the source take their rasters with them.

@@ -1,8 +1,9 @@
 #!/bin/sh
-# The web build's toolchain and libraries: Debian's emscripten and chromium (and the tools that
-# make the web data: librsvg's rsvg-convert, pngquant, the Quicksand font), and SDL2, SDL2_ttf,
-# SDL2_mixer, zlib, libpng, FreeType and Box2D built from Debian's source packages into a
-# prefix that later builds reuse. Nothing comes from anywhere but Debian's archive.
+# The web build's toolchain and libraries: Debian's emscripten and chromium (and what makes the
+# web data: the desktop build's packages, whose sprite code rasterises the art, pngquant, the
+# Quicksand font), and SDL2, SDL2_ttf, SDL2_mixer, zlib, libpng, FreeType and Box2D built from
+# Debian's source packages into a prefix that later builds reuse. Nothing comes from anywhere but
+# Debian's archive.
 #   web-deps.sh [OUT]    OUT defaults to build-web; the prefix is OUT/prefix
 # Emscripten 3.1.6 (bookworm's) is used as it comes: its system libraries are a prebuilt, frozen
 # cache, so nothing asks for an emscripten port; every library is linked by path.
@@ -16,7 +17,7 @@ stamp=$prefix/.built-v1
 export NODE_PATH=/usr/share/nodejs
 
 need=""
-for p in emscripten chromium nlohmann-json3-dev dpkg-dev librsvg2-bin pngquant fonts-quicksand; do
+for p in emscripten chromium nlohmann-json3-dev dpkg-dev pngquant fonts-quicksand; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need="$need $p"
 done
 if [ -n "$need" ]; then
@@ -25,6 +26,8 @@ if [ -n "$need" ]; then
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $need
 fi
+# The art's rasteriser is the desktop game's own code, built natively.
+"$root/tools/install-deps.sh" play
 [ -f "$stamp" ] && exit 0
 
 sources="libsdl2 libsdl2-ttf libsdl2-mixer zlib libpng1.6 freetype box2d"

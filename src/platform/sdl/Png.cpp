@@ -38,7 +38,7 @@ void OnRead(png_structp png, png_bytep data, png_size_t length) {
     ctx->readAt += length;
 }
 
-bool Write(Context& ctx, const RgbImage& image, std::vector<png_bytep>& rows) {
+bool Write(Context& ctx, const RgbImage& image, std::vector<png_bytep>& rows, bool alpha) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &ctx, OnError, OnWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -49,8 +49,8 @@ bool Write(Context& ctx, const RgbImage& image, std::vector<png_bytep>& rows) {
     png_set_write_fn(png, &ctx, OnWrite, OnFlush);
     png_set_compression_level(png, 1);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, image.width, image.height, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
@@ -89,20 +89,21 @@ bool Read(Context& ctx, RgbImage& out, bool alpha = false) {
 
 }  // namespace
 
-bool EncodePng(const RgbImage& image, std::vector<uint8_t>& out, std::string& error) {
+bool EncodePng(const RgbImage& image, std::vector<uint8_t>& out, std::string& error, bool alpha) {
+    const size_t channels = alpha ? 4 : 3;
     if (image.width <= 0 || image.height <= 0 ||
-        image.pixels.size() != static_cast<size_t>(image.width) * image.height * 3) {
-        error = "not a 24-bit RGB image of its stated size";
+        image.pixels.size() != static_cast<size_t>(image.width) * image.height * channels) {
+        error = alpha ? "not a 32-bit RGBA image of its stated size" : "not a 24-bit RGB image of its stated size";
         return false;
     }
     std::vector<png_bytep> rows(image.height);
     for (int y = 0; y < image.height; ++y)
-        rows[y] = const_cast<png_bytep>(image.pixels.data() + static_cast<size_t>(y) * image.width * 3);
+        rows[y] = const_cast<png_bytep>(image.pixels.data() + static_cast<size_t>(y) * image.width * channels);
     out.clear();
     out.reserve(image.pixels.size() / 2);
     Context ctx;
     ctx.out = &out;
-    if (!Write(ctx, image, rows)) {
+    if (!Write(ctx, image, rows, alpha)) {
         error = std::string("PNG encoding failed: ") + ctx.message;
         out.clear();
         return false;

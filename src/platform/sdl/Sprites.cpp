@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <SDL.h>
 #ifndef __EMSCRIPTEN__
@@ -16,6 +17,7 @@
 #include "LazyLibrary.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Screen.h"
 
 namespace qm {
 
@@ -275,6 +277,34 @@ bool SpriteCache::Rasterise(const std::string& sprite, Document& doc, int w, int
         return false;
     }
     rasterOpaque = Unpremultiply(pixels, pitch, w, h) ? 1 : 0;
+    return true;
+}
+
+bool SpriteCache::RasteriseAtScale(const std::string& dir, const std::string& sprite, double scale, RgbImage& out, Log& log) {
+    SpriteCache sprites(nullptr, dir);
+    Document& doc = sprites.Load(sprite, log);
+    if (!doc.usable) {
+        if (!sprites.libraryMissing.empty()) log.Error(sprites.libraryMissing);
+        return false;
+    }
+    if (!(scale > 0 && std::max(doc.w, doc.h) * scale < kMaxSide)) {
+        log.Error(dir + "/" + sprite + ": " + std::to_string(scale) + " times its size is no size to rasterise at");
+        return false;
+    }
+    int w = std::max(1, static_cast<int>(std::lround(doc.w * scale)));
+    int h = std::max(1, static_cast<int>(std::lround(doc.h * scale)));
+    std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
+    if (!sprites.Rasterise(sprite, doc, w, h, reinterpret_cast<uint8_t*>(argb.data()), w * 4, log)) return false;
+    out.width = w;
+    out.height = h;
+    out.pixels.resize(argb.size() * 4);
+    uint8_t* o = out.pixels.data();
+    for (uint32_t p : argb) {
+        *o++ = static_cast<uint8_t>(p >> 16);
+        *o++ = static_cast<uint8_t>(p >> 8);
+        *o++ = static_cast<uint8_t>(p);
+        *o++ = static_cast<uint8_t>(p >> 24);
+    }
     return true;
 }
 

@@ -13,6 +13,7 @@ struct _RsvgHandle;
 namespace qm {
 
 class Log;
+struct RgbImage;
 
 // SVG sprites rasterised by librsvg at the pixel size they are drawn, kept as textures by
 // path and size. Rasterising a full-screen room takes longer than a frame, so it happens
@@ -50,6 +51,10 @@ public:
     // Not empty once a sprite had to be rasterised and the SVG library could not be loaded:
     // which packages are missing, in one line.
     const std::string& LibraryMissing() const { return libraryMissing; }
+
+    // The sprite as Get rasterises it, at scale times its own size, for rasters made ahead of
+    // time (the web data): straight-alpha RGBA, four bytes a pixel. Errors go to log.
+    static bool RasteriseAtScale(const std::string& artDir, const std::string& sprite, double scale, RgbImage& out, Log& log);
 
 private:
     struct Document {
