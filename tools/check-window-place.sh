@@ -29,11 +29,22 @@ play() {
   wait $game || { echo "check-window-place: the game failed:" >&2; cat "$dir/log" >&2; fail=1; }
 }
 geometry() { xdotool getwindowgeometry "$1" | tr -d ' ' | grep -v '^Window' | tr '\n' ' '; }
-expect() {  # WANT WINDOW
-  got=$(geometry "$2")
-  [ "$got" = "$1" ] || { echo "check-window-place: expected '$1', found '$got'" >&2; fail=1; }
+# Polled, not read once: a loaded machine (the sanitizer build beside other tests) may place the
+# window a moment after it shows.
+settled() {  # WANT WINDOW: true once the window stands as wanted, within five seconds
+  for i in $(seq 50); do
+    [ "$(geometry "$2")" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
 }
-move() { xdotool windowmove "$1" 100 50 windowsize "$1" 360 640; }
+expect() {  # WANT WINDOW
+  settled "$1" "$2" || { echo "check-window-place: expected '$1', found '$(geometry "$2")'" >&2; fail=1; }
+}
+move() {
+  xdotool windowmove "$1" 100 50 windowsize "$1" 360 640
+  settled "Position:100,50(screen:0) Geometry:360x640 " "$1" || echo "check-window-place: the move did not take" >&2
+}
 
 args="--size 300x540"; play move
 grep -q '"h":640' "$dir/window.json" && grep -q '"x":100' "$dir/window.json" ||
