@@ -193,6 +193,13 @@ void Renderer::Prepare(const DrawList& list, bool mayStandIn, Log& log, std::vec
     out.assign(list.size(), Placed{});
     ViewportLayout view = window.Layout();
     const int cutPast = 2 * (view.w + view.h);  // as VisiblePart cuts
+    // Rasters this draw must make from SVGs are made side by side first, all done before the
+    // loop below takes them up in order.
+    for (const DrawItem& item : list)
+        if (item.kind == DrawKind::Sprite)
+            sprites.Ahead(item.sprite, static_cast<int>(std::lround(item.size.x)), static_cast<int>(std::lround(item.size.y)),
+                          item.preserveAspect, serial, mayStandIn, log);
+    sprites.RasteriseAhead();
     for (size_t i = 0; i < list.size(); ++i) {
         const DrawItem& item = list[i];
         Prepared p;

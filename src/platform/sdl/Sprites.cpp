@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+#ifdef QM_THREADS
+#include <atomic>
+#include <thread>
+#endif
 
 #include <SDL.h>
 #ifndef __EMSCRIPTEN__
@@ -25,6 +29,11 @@ namespace {
 constexpr size_t kBudget = 24u << 20;
 // Larger than any screen; a sprite blown up past it is drawn scaled from this size.
 constexpr int kMaxSide = 4096;
+#if defined(QM_THREADS) && !defined(__EMSCRIPTEN__)
+// Worker threads beside the main one for the rasters a draw makes ahead: a room's full-screen
+// pictures, a few more pieces. More would only contend for the machine's cores.
+constexpr size_t kAheadHelpers = 3;
+#endif
 #ifdef __EMSCRIPTEN__
 const char* const kArtSuffix = ".png";  // the web data holds each SVG's raster beside its name
 #else
@@ -96,6 +105,35 @@ struct SvgLibrary {
 const SvgLibrary* Svg() {
     std::string ignored;
     return SvgLibrary::Get(ignored);
+}
+
+// The pixel work of a raster, and nothing else: safe on a worker thread as long as no other
+// thread draws the same handle. error is set if it fails; opaque is 1 if every pixel is.
+bool Paint(RsvgHandle* handle, double docW, double docH, int w, int h, uint8_t* pixels, int pitch, std::string& error, int& opaque) {
+    const SvgLibrary* svg = Svg();
+    // Cairo draws straight into the texture's pixels (ARGB32 is ARGB8888 in native order).
+    if (pitch < svg->cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w)) return false;
+    for (int y = 0; y < h; ++y) std::memset(pixels + static_cast<size_t>(y) * pitch, 0, static_cast<size_t>(w) * 4);
+    cairo_surface_t* canvas = svg->cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, w, h, pitch);
+    if (svg->cairo_surface_status(canvas) != CAIRO_STATUS_SUCCESS) {
+        svg->cairo_surface_destroy(canvas);
+        return false;
+    }
+    cairo_t* cr = svg->cairo_create(canvas);
+    svg->cairo_scale(cr, w / docW, h / docH);
+    RsvgRectangle viewport{0, 0, docW, docH};
+    GError* e = nullptr;
+    bool ok = svg->rsvg_handle_render_document(handle, cr, &viewport, &e);
+    svg->cairo_destroy(cr);
+    svg->cairo_surface_flush(canvas);
+    svg->cairo_surface_destroy(canvas);
+    if (!ok) {
+        error = e ? e->message : "unknown error";
+        if (e) svg->g_error_free(e);
+        return false;
+    }
+    opaque = Unpremultiply(pixels, pitch, w, h) ? 1 : 0;
+    return true;
 }
 #endif
 }  // namespace
@@ -249,35 +287,24 @@ bool SpriteCache::Parse(const std::string& sprite, Document& doc, Log& log) {
 
 bool SpriteCache::Rasterise(const std::string& sprite, Document& doc, int w, int h, uint8_t* pixels, int pitch, Log& log) {
     if (!doc.handle && !Parse(sprite, doc, log)) return false;
-    const SvgLibrary* svg = Svg();
-    // Cairo draws straight into the texture's pixels (ARGB32 is ARGB8888 in native order).
-    if (pitch < svg->cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w)) return false;
-    for (int y = 0; y < h; ++y) std::memset(pixels + static_cast<size_t>(y) * pitch, 0, static_cast<size_t>(w) * 4);
-    cairo_surface_t* canvas = svg->cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, w, h, pitch);
-    if (svg->cairo_surface_status(canvas) != CAIRO_STATUS_SUCCESS) {
-        svg->cairo_surface_destroy(canvas);
-        return false;
-    }
-    cairo_t* cr = svg->cairo_create(canvas);
-    svg->cairo_scale(cr, w / doc.w, h / doc.h);
-    RsvgRectangle viewport{0, 0, doc.w, doc.h};
-    GError* error = nullptr;
-    bool ok = svg->rsvg_handle_render_document(doc.handle, cr, &viewport, &error);
-    svg->cairo_destroy(cr);
-    svg->cairo_surface_flush(canvas);
-    svg->cairo_surface_destroy(canvas);
-    ++rasterisations;
-    if (!ok) {
-        // Logged once: a sprite that cannot be drawn is not tried again.
-        log.Error(artDir + "/" + sprite + ": cannot draw the sprite (" + (error ? error->message : "unknown error") + "), not drawn");
-        if (error) svg->g_error_free(error);
-        svg->g_object_unref(doc.handle);
-        doc.handle = nullptr;
-        doc.usable = false;
-        return false;
-    }
-    rasterOpaque = Unpremultiply(pixels, pitch, w, h) ? 1 : 0;
+    std::string error;
+    int opaque = -1;
+    bool ok = Paint(doc.handle, doc.w, doc.h, w, h, pixels, pitch, error, opaque);
+    if (!ok && error.empty()) return false;  // no canvas over these pixels: nothing was drawn
+    if (!Rasterised(sprite, doc, ok, error, log)) return false;
+    rasterOpaque = opaque;
     return true;
+}
+
+bool SpriteCache::Rasterised(const std::string& sprite, Document& doc, bool ok, const std::string& error, Log& log) {
+    ++rasterisations;
+    if (ok) return true;
+    // Logged once: a sprite that cannot be drawn is not tried again.
+    log.Error(artDir + "/" + sprite + ": cannot draw the sprite (" + error + "), not drawn");
+    Svg()->g_object_unref(doc.handle);
+    doc.handle = nullptr;
+    doc.usable = false;
+    return false;
 }
 
 bool SpriteCache::RasteriseAtScale(const std::string& dir, const std::string& sprite, double scale, RgbImage& out, Log& log) {
@@ -310,21 +337,84 @@ bool SpriteCache::RasteriseAtScale(const std::string& dir, const std::string& sp
 
 #endif
 
-std::optional<SpriteCache::Drawn> SpriteCache::Get(const std::string& sprite, int w, int h, bool preserveAspect,
-                                                   uint64_t drawSerial, bool mayStandIn, Log& log) {
+#if defined(QM_THREADS) && !defined(__EMSCRIPTEN__)
+void SpriteCache::Ahead(const std::string& sprite, int w, int h, bool preserveAspect, uint64_t drawSerial, bool mayStandIn,
+                        Log& log) {
+    if (!store.KeepsPixels()) return;
     Document& doc = Load(sprite, log);
-    if (!doc.usable || w <= 0 || h <= 0) return std::nullopt;
+    int tw = 0, th = 0;
+    if (!Fit(doc, w, h, preserveAspect, tw, th)) return;
+    std::string& key = keyBuffer;
+    Key(key, sprite, tw, th);
+    if (store.Peek(key)) return;
+    // Get's own choice, without marking anything: a sprite it would draw scaled from its last
+    // texture is not made.
+    auto l = latest.find(sprite);
+    if (l != latest.end()) {
+        uint64_t before = l->second.drawn != drawSerial ? l->second.drawn : l->second.drawnBefore;
+        if (mayStandIn && before != 0 && before + 1 == drawSerial && store.Peek(l->second.key)) return;
+    }
+    bool keptOpaque = false;
+    if (disk.PeekOpaque(doc.content, tw, th, keptOpaque)) return;  // read, not made
+    // One handle is never drawn on two threads at once: a second size of it is made by Get.
+    for (const Pending& p : ahead)
+        if (p.doc == &doc) return;
+    if (!doc.handle && !Parse(sprite, doc, log)) return;
+    Pending p{key, sprite, &doc, tw, th, {}, false, -1, {}};
+    if (!store.Begin(tw, th, false, p.open)) return;
+    ahead.push_back(std::move(p));
+}
+
+void SpriteCache::RasteriseAhead() {
+    if (ahead.empty()) return;
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < ahead.size();) {
+            Pending& p = ahead[i];
+            p.ok = Paint(p.doc->handle, p.doc->w, p.doc->h, p.w, p.h, p.open.pixels, p.open.pitch, p.error, p.opaque);
+        }
+    };
+    // The main thread takes its share; a few helpers the rest. All are joined before the draw.
+    unsigned helpers = std::min<size_t>(ahead.size() - 1, kAheadHelpers);
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (unsigned i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+}
+
+#else
+void SpriteCache::Ahead(const std::string&, int, int, bool, uint64_t, bool, Log&) {}
+void SpriteCache::RasteriseAhead() {}
+#endif
+
+void SpriteCache::DropAhead() {
+    for (Pending& p : ahead) TextureStore::Abandon(p.open);
+    ahead.clear();
+}
+
+bool SpriteCache::Fit(const Document& doc, int& w, int& h, bool preserveAspect, int& tw, int& th) const {
+    if (!doc.usable || w <= 0 || h <= 0) return false;
     if (preserveAspect) {
         double fit = std::min(w / doc.w, h / doc.h);
         w = std::max(1, static_cast<int>(std::lround(doc.w * fit)));
         h = std::max(1, static_cast<int>(std::lround(doc.h * fit)));
     }
-    int tw = w, th = h;
+    tw = w;
+    th = h;
     if (std::max(tw, th) > kMaxSide) {
         double shrink = double(kMaxSide) / std::max(tw, th);
         tw = std::max(1, static_cast<int>(tw * shrink));
         th = std::max(1, static_cast<int>(th * shrink));
     }
+    return true;
+}
+
+std::optional<SpriteCache::Drawn> SpriteCache::Get(const std::string& sprite, int w, int h, bool preserveAspect,
+                                                   uint64_t drawSerial, bool mayStandIn, Log& log) {
+    Document& doc = Load(sprite, log);
+    int tw = 0, th = 0;
+    if (!Fit(doc, w, h, preserveAspect, tw, th)) return std::nullopt;
     std::string& key = keyBuffer;
     Key(key, sprite, tw, th);
     Latest& l = latest[sprite];
@@ -342,6 +432,20 @@ std::optional<SpriteCache::Drawn> SpriteCache::Get(const std::string& sprite, in
     if (mayStandIn && animating)
         if (auto* e = store.Find(l.key, drawSerial)) return Drawn{e, w, h, false};
 
+#ifndef __EMSCRIPTEN__
+    // Made ahead on a worker: taken up as Make would have made it.
+    for (Pending& p : ahead)
+        if (p.key == key) {
+            bool ok = p.ok;
+            if (p.ok || !p.error.empty()) ok = Rasterised(sprite, doc, p.ok, p.error, log);
+            if (ok && store.KeepsPixels()) unwritten.push_back({key, doc.content, tw, th, p.opaque == 1});
+            auto* made = store.Finish(key, p.open, drawSerial, ok, p.opaque);
+            p.key.clear();
+            if (!made) return std::nullopt;
+            l.key = key;
+            return Drawn{made, w, h, true};
+        }
+#endif
     bool keptOpaque = false;
     auto* e = store.Make(key, tw, th, drawSerial,
                          [&](uint8_t* pixels, int pitch, int& opaque) {

@@ -36,7 +36,16 @@ public:
     std::optional<Drawn> Get(const std::string& sprite, int w, int h, bool preserveAspect,
                              uint64_t drawSerial, bool mayStandIn, Log& log);
 
-    void EndDraw(uint64_t drawSerial) { store.Trim(drawSerial); }
+    // Before a draw's Gets, each sprite it will draw: the rasters among them that must be made
+    // from their SVGs are then made side by side on worker threads by RasteriseAhead, which
+    // returns once all are done, so what the draw shows never depends on timing. Get takes them
+    // up; EndDraw drops any it did not. Without threads nothing is made ahead.
+    void Ahead(const std::string& sprite, int w, int h, bool preserveAspect, uint64_t drawSerial, bool mayStandIn, Log& log);
+    void RasteriseAhead();
+    void EndDraw(uint64_t drawSerial) {
+        DropAhead();
+        store.Trim(drawSerial);
+    }
     // Rasters made since the last call go to the disk cache, oldest first, about budgetBytes
     // of them (at least one): called between frames, so writing them never holds one up.
     void WriteKept(size_t budgetBytes);
@@ -69,6 +78,11 @@ private:
     };
 
     Document& Load(const std::string& sprite, Log& log);
+    // The texture's size for a sprite asked for at w x h; false if it is not drawn.
+    bool Fit(const Document& doc, int& w, int& h, bool preserveAspect, int& tw, int& th) const;
+    // What Rasterise does once the pixels are drawn: counted, logged if it failed.
+    bool Rasterised(const std::string& sprite, Document& doc, bool ok, const std::string& error, Log& log);
+    void DropAhead();
     bool Parse(const std::string& sprite, Document& doc, Log& log);
     bool Rasterise(const std::string& sprite, Document& doc, int w, int h, uint8_t* pixels, int pitch, Log& log);
 
@@ -88,6 +102,16 @@ private:
     };
     std::vector<Unwritten> unwritten;
     int rasterOpaque = -1;  // set by Rasterise where it knows: 1 every pixel opaque
+    struct Pending {
+        std::string key, sprite;
+        Document* doc;
+        int w, h;
+        TextureStore::Open open;
+        bool ok = false;
+        int opaque = -1;
+        std::string error;
+    };
+    std::vector<Pending> ahead;
 };
 
 // On a start with no rasters kept in rasterDir, loads the SVG library on a thread of its own

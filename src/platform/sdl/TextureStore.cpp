@@ -77,24 +77,57 @@ TextureStore::Entry* TextureStore::Make(const std::string& key, int w, int h, ui
         }
         return Put(key, s, drawSerial);
     }
+    Open open;
+    if (!Begin(w, h, likelyOpaque, open)) return nullptr;
+    int opaque = -1;
+    bool ok = draw(open.pixels, open.pitch, opaque);
+    return Finish(key, open, drawSerial, ok, opaque);
+}
+
+bool TextureStore::Begin(int w, int h, bool likelyOpaque, Open& out) {
     // Opaque art goes into a texture without alpha: faded (alpha mod over an opaque source) it
     // then takes SDL's fast constant-alpha blit, not the generic per-pixel path that costs some
     // 20 ms a full 1080 x 1920 frame. Both formats keep the same four bytes a pixel.
     uint32_t format = likelyOpaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
-    Entry e;
-    e.w = w;
-    e.h = h;
-    e.texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (!e.texture) return nullptr;
+    out = Open{};
+    out.w = w;
+    out.h = h;
+    out.likelyOpaque = likelyOpaque;
+    out.texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!out.texture) return false;
     void* pixels = nullptr;
-    int pitch = 0;
-    int opaque = -1;
-    bool ok = SDL_LockTexture(e.texture, nullptr, &pixels, &pitch) == 0 && draw(static_cast<uint8_t*>(pixels), pitch, opaque);
-    if (ok) e.opaque = opaque >= 0 ? opaque == 1 : AllOpaque(static_cast<const uint8_t*>(pixels), pitch, w, h);
+    if (SDL_LockTexture(out.texture, nullptr, &pixels, &out.pitch) != 0) {
+        SDL_DestroyTexture(out.texture);
+        out.texture = nullptr;
+        return false;
+    }
+    out.pixels = static_cast<uint8_t*>(pixels);
+    return true;
+}
+
+void TextureStore::Abandon(Open& open) {
+    if (open.texture) {
+        SDL_UnlockTexture(open.texture);
+        SDL_DestroyTexture(open.texture);
+    }
+    open = Open{};
+}
+
+TextureStore::Entry* TextureStore::Finish(const std::string& key, Open& open, uint64_t drawSerial, bool ok, int opaque) {
+    Entry e;
+    e.w = open.w;
+    e.h = open.h;
+    e.texture = open.texture;
+    void* pixels = open.pixels;
+    int pitch = open.pitch;
+    bool likelyOpaque = open.likelyOpaque;
+    open = Open{};
+    if (!e.texture) return nullptr;
+    if (ok) e.opaque = opaque >= 0 ? opaque == 1 : AllOpaque(static_cast<const uint8_t*>(pixels), pitch, e.w, e.h);
     if (ok && e.opaque != likelyOpaque) {
         // Guessed wrong (a new raster, or a kept one that changed): into the other format.
         uint32_t other = e.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
-        SDL_Texture* t = SDL_CreateTexture(renderer, other, SDL_TEXTUREACCESS_STREAMING, w, h);
+        SDL_Texture* t = SDL_CreateTexture(renderer, other, SDL_TEXTUREACCESS_STREAMING, e.w, e.h);
         if (t && SDL_UpdateTexture(t, nullptr, pixels, pitch) == 0) {
             SDL_UnlockTexture(e.texture);
             pixels = nullptr;

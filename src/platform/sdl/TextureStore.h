@@ -45,6 +45,18 @@ public:
     // likelyOpaque: made without alpha from the start (and remade with it if that was wrong).
     using Painter = std::function<bool(uint8_t* pixels, int pitch, int& opaque)>;
     Entry* Make(const std::string& key, int w, int h, uint64_t drawSerial, const Painter& draw, bool likelyOpaque = false);
+    // Make in two steps, for pixels written elsewhere in between (the software renderer only):
+    // Begin makes a w x h texture and hands out its pixels; Finish keeps it under key, as Make
+    // would after draw() (ok false: dropped), and Abandon drops it unkept.
+    struct Open {
+        SDL_Texture* texture = nullptr;
+        uint8_t* pixels = nullptr;
+        int pitch = 0, w = 0, h = 0;
+        bool likelyOpaque = false;
+    };
+    bool Begin(int w, int h, bool likelyOpaque, Open& out);
+    Entry* Finish(const std::string& key, Open& open, uint64_t drawSerial, bool ok, int opaque);
+    static void Abandon(Open& open);
     void Remove(const std::string& key);
     // Drops the least recently used entries not drawn in this draw until under budget.
     void Trim(uint64_t drawSerial) { Trim(drawSerial, budget); }

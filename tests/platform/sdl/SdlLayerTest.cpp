@@ -82,6 +82,87 @@ TEST(SpriteCache, UnusableSpritesAreLoggedOnceByNameAndNotDrawn) {
     EXPECT_EQ(log.Tail().size(), std::size(cases));
 }
 
+// Rasters made ahead on worker threads are the ones Get alone makes: the same pixels, the same
+// opacity, the same sizes drawn exact or stood in for, the same count; what a draw did not
+// take up is dropped with it.
+TEST(SpriteCache, RastersMadeAheadMatchThoseMadeInTurn) {
+    test::TempFolder art;
+    art.Write("wall.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="60" height="90"><rect width="60" height="90" fill="#3a6"/><circle cx="30" cy="40" r="20" fill="#fc0"/></svg>)");
+    art.Write("glass.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="30"><circle cx="15" cy="15" r="12" fill="#06c" fill-opacity="0.4"/></svg>)");
+    art.Write("dog.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 10"><ellipse cx="10" cy="5" rx="9" ry="4" fill="#a52"/></svg>)");
+    Window window(WindowOptions{true, false, 64, 64, ""});
+    Log log;
+    log.echoLevel = LogLevel::Error;
+    struct Item {
+        const char* sprite;
+        int w, h;
+        bool fit;
+    };
+    // A frame per row: a sprite at two sizes at once, one fitted, then one growing (stood in for).
+    std::vector<std::vector<Item>> frames = {
+        {{"wall.svg", 61, 93, false}, {"glass.svg", 30, 30, false}, {"glass.svg", 45, 45, false}, {"dog.svg", 40, 40, true}},
+        {{"wall.svg", 61, 93, false}, {"dog.svg", 44, 22, false}},
+        {{"wall.svg", 61, 93, false}, {"dog.svg", 48, 24, false}},
+    };
+    struct Seen {
+        std::vector<uint32_t> pixels;
+        int w, h;
+        bool exact, opaque;
+        bool operator==(const Seen&) const = default;
+    };
+    auto play = [&](bool ahead, int& rasterised) {
+        SpriteCache cache(window.Sdl(), (art.dir / "assets").string());
+        std::vector<Seen> seen;
+        uint64_t serial = 0;
+        for (auto& frame : frames) {
+            ++serial;
+            if (ahead) {
+                for (auto& i : frame) cache.Ahead(i.sprite, i.w, i.h, i.fit, serial, true, log);
+                cache.RasteriseAhead();
+            }
+            for (auto& i : frame) {
+                auto d = cache.Get(i.sprite, i.w, i.h, i.fit, serial, true, log);
+                EXPECT_TRUE(d) << i.sprite;
+                if (!d) continue;
+                Seen s{{}, d->w, d->h, d->exact, d->entry->opaque};
+                void* px = nullptr;
+                int pitch = 0;
+                if (SDL_LockTexture(d->entry->texture, nullptr, &px, &pitch) == 0) {
+                    for (int y = 0; y < d->entry->h; ++y) {
+                        auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(px) + y * pitch);
+                        // Without alpha the top byte is not kept: only the colour counts.
+                        for (int x = 0; x < d->entry->w; ++x) s.pixels.push_back(d->entry->opaque ? row[x] & 0xFFFFFF : row[x]);
+                    }
+                    SDL_UnlockTexture(d->entry->texture);
+                }
+                seen.push_back(std::move(s));
+            }
+            cache.EndDraw(serial);
+        }
+        rasterised = cache.Rasterisations();
+        return seen;
+    };
+    int inTurn = 0, madeAhead = 0;
+    auto a = play(false, inTurn), b = play(true, madeAhead);
+    ASSERT_EQ(a.size(), 8u);
+    EXPECT_TRUE(a == b);
+    EXPECT_EQ(inTurn, madeAhead);
+    EXPECT_TRUE(a[0].opaque);
+    EXPECT_FALSE(a[1].opaque);
+    EXPECT_FALSE(a[7].exact);  // growing: drawn scaled from the frame before's texture
+    EXPECT_TRUE(log.Tail().empty());
+
+    // Made ahead but not asked for: dropped at the end of the draw, never kept.
+    SpriteCache cache(window.Sdl(), (art.dir / "assets").string());
+    cache.Ahead("wall.svg", 20, 30, false, 1, false, log);
+    cache.Ahead("glass.svg", 20, 20, false, 1, false, log);
+    cache.RasteriseAhead();
+    cache.EndDraw(1);
+    EXPECT_EQ(cache.TextureBytes(), 0u);
+    ASSERT_TRUE(cache.Get("wall.svg", 20, 30, false, 2, false, log));
+    EXPECT_EQ(cache.TextureBytes(), 20u * 30 * 4);
+}
+
 // Rasters kept between runs: read back instead of rasterised, and never trusted when the
 // art changed or the file was damaged.
 TEST(SpriteCache, KeepsRastersOnDiskAndRebuildsStaleOrDamagedOnes) {
