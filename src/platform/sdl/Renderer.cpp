@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "Memory.h"
 #include "PixelPool.h"
 #include "engine/Engine.h"
 
@@ -168,6 +169,7 @@ bool Renderer::Draw(Engine& engine) {
         drawnScene = engine.SceneLoadCount();
         sprites.Release(serial + 1, 0);
         texts.Release(serial + 1, 0);
+        ReleaseFreedHeap();
     }
     BuildDrawList(engine, building);
     bool changed = !(building == last);
