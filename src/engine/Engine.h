@@ -136,7 +136,7 @@ public:
     int ViewportWidth() const { return viewportWidth; }
     int ViewportHeight() const { return viewportHeight; }
     float ScaleFactor() const { return viewportWidth / kCanvasWidth; }
-    static constexpr float kCanvasWidth = 1080, kCanvasHeight = 1920;
+    static constexpr float kCanvasWidth = kCanvasUnitsWide, kCanvasHeight = kCanvasUnitsHigh;
     // Canvas space (origin at the centre, y up, canvas units) to screen pixels (y up).
     Affine CanvasToScreen() const;
 

@@ -5,6 +5,9 @@
 
 namespace qm {
 
+// The canvas every scene is authored on, portrait, in canvas units; the window letterboxes it.
+inline constexpr int kCanvasUnitsWide = 1080, kCanvasUnitsHigh = 1920;
+
 // 24-bit RGB, rows top to bottom.
 struct RgbImage {
     int width = 0, height = 0;

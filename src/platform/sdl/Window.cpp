@@ -2,6 +2,7 @@
 
 #include "Png.h"
 #include "engine/Files.h"
+#include "engine/Screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,7 @@ namespace qm {
 
 namespace {
 
-constexpr int kCanvasW = 1080, kCanvasH = 1920;
+constexpr int kCanvasW = kCanvasUnitsWide, kCanvasH = kCanvasUnitsHigh;
 
 std::runtime_error SdlError(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
 
