@@ -19,13 +19,4 @@ inline void UseGameMemorySettings() {
 #endif
 }
 
-// The free pages inside every heap go back to the system, not only those at a heap's top: the
-// room left behind frees thousands of small blocks (parsed art, labels, a worker's buffers)
-// between blocks still in use, which glibc would otherwise keep resident for the next room.
-inline void ReleaseFreedHeap() {
-#ifndef __EMSCRIPTEN__
-    malloc_trim(0);
-#endif
-}
-
 }  // namespace qm

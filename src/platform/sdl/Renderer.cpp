@@ -6,7 +6,6 @@
 
 #include <SDL.h>
 
-#include "Memory.h"
 #include "PixelPool.h"
 #include "engine/Engine.h"
 
@@ -169,7 +168,6 @@ bool Renderer::Draw(Engine& engine) {
         drawnScene = engine.SceneLoadCount();
         sprites.Release(serial + 1, 0);
         texts.Release(serial + 1, 0);
-        ReleaseFreedHeap();
     }
     BuildDrawList(engine, building);
     bool changed = !(building == last);
