@@ -109,8 +109,8 @@ const SvgLibrary* Svg() {
 
 // The pixel work of a raster, and nothing else: safe on a worker thread as long as no other
 // thread draws the same handle. error is set if it fails; opaque is 1 if every pixel is.
-bool Paint(RsvgHandle* handle, double docW, double docH, int w, int h, uint8_t* pixels, int pitch, std::string& error, int& opaque) {
-    const SvgLibrary* svg = Svg();
+bool Paint(const SvgLibrary* svg, RsvgHandle* handle, double docW, double docH, int w, int h, uint8_t* pixels, int pitch,
+           std::string& error, int& opaque) {
     // Cairo draws straight into the texture's pixels (ARGB32 is ARGB8888 in native order).
     if (pitch < svg->cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w)) return false;
     for (int y = 0; y < h; ++y) std::memset(pixels + static_cast<size_t>(y) * pitch, 0, static_cast<size_t>(w) * 4);
@@ -289,7 +289,7 @@ bool SpriteCache::Rasterise(const std::string& sprite, Document& doc, int w, int
     if (!doc.handle && !Parse(sprite, doc, log)) return false;
     std::string error;
     int opaque = -1;
-    bool ok = Paint(doc.handle, doc.w, doc.h, w, h, pixels, pitch, error, opaque);
+    bool ok = Paint(Svg(), doc.handle, doc.w, doc.h, w, h, pixels, pitch, error, opaque);
     if (!ok && error.empty()) return false;  // no canvas over these pixels: nothing was drawn
     if (!Rasterised(sprite, doc, ok, error, log)) return false;
     rasterOpaque = opaque;
@@ -367,11 +367,13 @@ void SpriteCache::Ahead(const std::string& sprite, int w, int h, bool preserveAs
 
 void SpriteCache::RasteriseAhead() {
     if (ahead.empty()) return;
+    // Looked up here: the workers touch nothing of the loader's.
+    const SvgLibrary* svg = Svg();
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < ahead.size();) {
             Pending& p = ahead[i];
-            p.ok = Paint(p.doc->handle, p.doc->w, p.doc->h, p.w, p.h, p.open.pixels, p.open.pitch, p.error, p.opaque);
+            p.ok = Paint(svg, p.doc->handle, p.doc->w, p.doc->h, p.w, p.h, p.open.pixels, p.open.pitch, p.error, p.opaque);
         }
     };
     // The main thread takes its share; a few helpers the rest. All are joined before the draw.
