@@ -355,7 +355,10 @@ void SpriteCache::Ahead(const std::string& sprite, int w, int h, bool preserveAs
         if (mayStandIn && before != 0 && before + 1 == drawSerial && store.Peek(l->second.key)) return;
     }
     bool keptOpaque = false;
-    if (disk.PeekOpaque(doc.content, tw, th, keptOpaque)) return;  // read, not made
+    if (disk.PeekOpaque(doc.content, tw, th, keptOpaque)) {  // read, not made
+        keptAhead.emplace_back(key, keptOpaque);
+        return;
+    }
     // One handle is never drawn on two threads at once: a second size of it is made by Get.
     for (const Pending& p : ahead)
         if (p.doc == &doc) return;
@@ -393,6 +396,7 @@ void SpriteCache::RasteriseAhead() {}
 void SpriteCache::DropAhead() {
     for (Pending& p : ahead) TextureStore::Abandon(p.open);
     ahead.clear();
+    keptAhead.clear();
 }
 
 bool SpriteCache::Fit(const Document& doc, int& w, int& h, bool preserveAspect, int& tw, int& th) const {
@@ -448,7 +452,14 @@ std::optional<SpriteCache::Drawn> SpriteCache::Get(const std::string& sprite, in
             return Drawn{made, w, h, true};
         }
 #endif
-    bool keptOpaque = false;
+    bool keptOpaque = false, kept = false, peeked = false;
+    for (auto& [k, opaque] : keptAhead)
+        if (k == key) {
+            kept = peeked = true;
+            keptOpaque = opaque;
+            break;
+        }
+    if (!peeked) kept = disk.PeekOpaque(doc.content, tw, th, keptOpaque);
     auto* e = store.Make(key, tw, th, drawSerial,
                          [&](uint8_t* pixels, int pitch, int& opaque) {
                              bool all = false;
@@ -467,7 +478,7 @@ std::optional<SpriteCache::Drawn> SpriteCache::Get(const std::string& sprite, in
                              else disk.Write(doc.content, tw, th, pixels, pitch, all);
                              return true;
                          },
-                         disk.PeekOpaque(doc.content, tw, th, keptOpaque) && keptOpaque);
+                         kept && keptOpaque);
     if (!e) return std::nullopt;
     l.key = key;
     return Drawn{e, w, h, true};

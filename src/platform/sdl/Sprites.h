@@ -112,6 +112,9 @@ private:
         std::string error;
     };
     std::vector<Pending> ahead;
+    // Rasters Ahead found kept on disk, and whether each is opaque: Get reads them without
+    // asking the disk twice.
+    std::vector<std::pair<std::string, bool>> keptAhead;
 };
 
 // On a start with no rasters kept in rasterDir, loads the SVG library on a thread of its own
