@@ -99,6 +99,20 @@ SDL_Rect Bounds(const DrawItem& item, int w, int h) {
 
 long long Area(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
 
+// A sprite whose rectangle lies wholly off the viewport puts no pixel on it: it gets no
+// texture, so a room's other screens take no memory until a swipe brings them in. The test is
+// the drawing's own rectangle (a sprite fitted to its rectangle draws inside it), with a pixel
+// or two more where it is turned, for the frames turned ahead.
+bool OffView(const DrawItem& item, const ViewportLayout& v) {
+    constexpr float kFar = 1e6f;  // past this, or not a number: never culled, the cut handles it
+    if (!(std::fabs(item.centre.x) < kFar && std::fabs(item.centre.y) < kFar && std::fabs(item.size.x) < kFar &&
+          std::fabs(item.size.y) < kFar))
+        return false;
+    SDL_Rect r = Turned(AroundCentre(item.centre, item.size.x, item.size.y), item.angle);
+    int margin = item.angle == 0 ? 0 : 2;
+    return r.x + r.w + margin <= 0 || r.y + r.h + margin <= 0 || r.x - margin >= v.w || r.y - margin >= v.h;
+}
+
 // More rectangles than this cost more in per-item tests than the pixels they spare.
 constexpr size_t kMostRects = 8;
 // Past this share of the viewport a whole frame is as cheap.
@@ -196,7 +210,7 @@ void Renderer::Prepare(const DrawList& list, bool mayStandIn, Log& log, std::vec
     // Rasters this draw must make from SVGs are made side by side first, all done before the
     // loop below takes them up in order.
     for (const DrawItem& item : list)
-        if (item.kind == DrawKind::Sprite)
+        if (item.kind == DrawKind::Sprite && !OffView(item, view))
             sprites.Ahead(item.sprite, static_cast<int>(std::lround(item.size.x)), static_cast<int>(std::lround(item.size.y)),
                           item.preserveAspect, serial, mayStandIn, log);
     sprites.RasteriseAhead();
@@ -206,6 +220,7 @@ void Renderer::Prepare(const DrawList& list, bool mayStandIn, Log& log, std::vec
         p.item = &item;
         bool exact = true;
         if (item.kind == DrawKind::Sprite) {
+            if (OffView(item, view)) continue;
             int w = static_cast<int>(std::lround(item.size.x)), h = static_cast<int>(std::lround(item.size.y));
             auto found = sprites.Get(item.sprite, w, h, item.preserveAspect, serial, mayStandIn, log);
             if (!found) continue;

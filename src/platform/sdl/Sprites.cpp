@@ -26,7 +26,7 @@
 namespace qm {
 
 namespace {
-constexpr size_t kBudget = 24u << 20;
+constexpr size_t kBudget = 16u << 20;
 // Larger than any screen; a sprite blown up past it is drawn scaled from this size.
 constexpr int kMaxSide = 4096;
 #if defined(QM_THREADS) && !defined(__EMSCRIPTEN__)
@@ -163,10 +163,23 @@ void LoadSvgLibraryAhead(const std::string& rasterDir) {
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string dir, std::string cacheDir)
 #ifdef __EMSCRIPTEN__
     // The browser's data already holds every raster: a kept copy would only fill its memory.
-    : artDir(std::move(dir)), store(renderer, kBudget), disk(((void)cacheDir, std::string())) {}
+    : artDir(std::move(dir)), store(renderer, kBudget), disk(((void)cacheDir, std::string())) {
 #else
-    : artDir(std::move(dir)), store(renderer, kBudget), disk(std::move(cacheDir)) {}
+    : artDir(std::move(dir)), store(renderer, kBudget), disk(std::move(cacheDir)) {
 #endif
+    // A raster made a few frames ago and not drawn since may go before its turn to be written.
+    store.OnDrop([this](const std::string& key, TextureStore::Entry& e) {
+        auto u = std::find_if(unwritten.begin(), unwritten.end(), [&](const Unwritten& w) { return w.key == key; });
+        if (u == unwritten.end()) return;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(e.texture, nullptr, &pixels, &pitch) == 0) {
+            disk.Write(u->content, u->w, u->h, static_cast<const uint8_t*>(pixels), pitch, u->opaque);
+            SDL_UnlockTexture(e.texture);
+        }
+        unwritten.erase(u);
+    });
+}
 
 SpriteCache::~SpriteCache() {
     WriteKept(SIZE_MAX);
@@ -364,7 +377,7 @@ void SpriteCache::Ahead(const std::string& sprite, int w, int h, bool preserveAs
         if (p.doc == &doc) return;
     if (!doc.handle && !Parse(sprite, doc, log)) return;
     Pending p{key, sprite, &doc, tw, th, {}, false, -1, {}};
-    if (!store.Begin(tw, th, false, p.open)) return;
+    if (!store.Begin(tw, th, LikelyOpaque(doc), drawSerial, p.open)) return;
     ahead.push_back(std::move(p));
 }
 
@@ -397,6 +410,12 @@ void SpriteCache::DropAhead() {
     for (Pending& p : ahead) TextureStore::Abandon(p.open);
     ahead.clear();
     keptAhead.clear();
+}
+
+bool SpriteCache::LikelyOpaque(const Document& doc) {
+    // A picture the size of the canvas is a room's or a screen's backdrop, and nearly all of
+    // them cover it: made in the opaque format from the start, it is not copied into it after.
+    return doc.w == kCanvasUnitsWide && doc.h == kCanvasUnitsHigh;
 }
 
 bool SpriteCache::Fit(const Document& doc, int& w, int& h, bool preserveAspect, int& tw, int& th) const {
@@ -478,7 +497,7 @@ std::optional<SpriteCache::Drawn> SpriteCache::Get(const std::string& sprite, in
                              else disk.Write(doc.content, tw, th, pixels, pitch, all);
                              return true;
                          },
-                         kept && keptOpaque);
+                         kept ? keptOpaque : LikelyOpaque(doc));
     if (!e) return std::nullopt;
     l.key = key;
     return Drawn{e, w, h, true};

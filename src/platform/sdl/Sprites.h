@@ -80,6 +80,8 @@ private:
     Document& Load(const std::string& sprite, Log& log);
     // The texture's size for a sprite asked for at w x h; false if it is not drawn.
     bool Fit(const Document& doc, int& w, int& h, bool preserveAspect, int& tw, int& th) const;
+    // Before a raster is made: the texture format it is likely to need.
+    static bool LikelyOpaque(const Document& doc);
     // What Rasterise does once the pixels are drawn: counted, logged if it failed.
     bool Rasterised(const std::string& sprite, Document& doc, bool ok, const std::string& error, Log& log);
     void DropAhead();

@@ -44,6 +44,7 @@ bool TextureStore::KeepsPixels() const {
 
 TextureStore::Entry* TextureStore::Put(const std::string& key, SDL_Surface* surface, uint64_t drawSerial) {
     if (!surface) return nullptr;
+    MakeRoom(static_cast<size_t>(surface->w) * surface->h * 4, drawSerial);
     Entry e;
     e.w = surface->w;
     e.h = surface->h;
@@ -78,18 +79,19 @@ TextureStore::Entry* TextureStore::Make(const std::string& key, int w, int h, ui
         return Put(key, s, drawSerial);
     }
     Open open;
-    if (!Begin(w, h, likelyOpaque, open)) return nullptr;
+    if (!Begin(w, h, likelyOpaque, drawSerial, open)) return nullptr;
     int opaque = -1;
     bool ok = draw(open.pixels, open.pitch, opaque);
     return Finish(key, open, drawSerial, ok, opaque);
 }
 
-bool TextureStore::Begin(int w, int h, bool likelyOpaque, Open& out) {
+bool TextureStore::Begin(int w, int h, bool likelyOpaque, uint64_t drawSerial, Open& out) {
     // Opaque art goes into a texture without alpha: faded (alpha mod over an opaque source) it
     // then takes SDL's fast constant-alpha blit, not the generic per-pixel path that costs some
     // 20 ms a full 1080 x 1920 frame. Both formats keep the same four bytes a pixel.
     uint32_t format = likelyOpaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
     out = Open{};
+    MakeRoom(static_cast<size_t>(w) * h * 4, drawSerial);
     out.w = w;
     out.h = h;
     out.likelyOpaque = likelyOpaque;
@@ -175,6 +177,7 @@ void TextureStore::Trim(uint64_t drawSerial, size_t toBytes) {
     std::sort(byAge.begin(), byAge.end());
     for (auto& [age, key] : byAge) {
         if (total <= toBytes) break;
+        if (dropping) dropping(key, entries.at(key));
         Remove(key);
     }
 }

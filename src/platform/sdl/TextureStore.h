@@ -14,7 +14,7 @@ namespace qm {
 // Every pixel of the ARGB8888 rows fully opaque.
 bool AllOpaque(const uint8_t* pixels, int pitch, int w, int h);
 
-// Textures by key, least recently drawn dropped first once they outgrow a budget.
+// Textures by key, least recently drawn dropped first to make room within a budget.
 class TextureStore {
 public:
     struct Entry {
@@ -54,7 +54,7 @@ public:
         int pitch = 0, w = 0, h = 0;
         bool likelyOpaque = false;
     };
-    bool Begin(int w, int h, bool likelyOpaque, Open& out);
+    bool Begin(int w, int h, bool likelyOpaque, uint64_t drawSerial, Open& out);
     Entry* Finish(const std::string& key, Open& open, uint64_t drawSerial, bool ok, int opaque);
     static void Abandon(Open& open);
     void Remove(const std::string& key);
@@ -63,16 +63,26 @@ public:
     // The same down to another budget (a scene left behind keeps only this much).
     void Trim(uint64_t drawSerial, size_t toBytes);
     size_t Bytes() const { return total; }
+    // Called for each entry about to be dropped to keep within a budget, while its pixels are
+    // still there (the sprites write what is not yet on disk).
+    using Dropping = std::function<void(const std::string& key, Entry& e)>;
+    void OnDrop(Dropping call) { dropping = std::move(call); }
     void Clear();
     size_t Count() const { return entries.size(); }
 
 private:
     Entry* Keep(const std::string& key, Entry e, uint64_t drawSerial);
+    // Before a new texture is made: what neither this draw nor the one before has drawn goes
+    // first, so the store holds at most its budget, or what two draws show if that is more.
+    // (The draw before's stay: this draw may still ask for them, or stand them in for a sprite
+    // that changes size.)
+    void MakeRoom(size_t bytes, uint64_t drawSerial) { Trim(drawSerial > 0 ? drawSerial - 1 : 0, budget > bytes ? budget - bytes : 0); }
 
     SDL_Renderer* renderer;
     size_t budget;
     size_t total = 0;
     std::unordered_map<std::string, Entry> entries;
+    Dropping dropping;
 };
 
 }  // namespace qm

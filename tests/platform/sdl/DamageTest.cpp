@@ -1,4 +1,5 @@
 // Drawing only what changed must give the very pixels of drawing everything.
+#include <cstdlib>
 #include <functional>
 
 #include "support/Probes.h"
@@ -165,6 +166,30 @@ TEST_F(DamageTest, CopiesOfASpriteGrowingTogetherAreRasterisedOnlyAtRest) {
     EXPECT_EQ(damaged.Sprites().Rasterisations(), before);
     Step();
     EXPECT_EQ(damaged.Sprites().Rasterisations(), before + 2);
+}
+
+// A sprite wholly off the viewport (a room's other screen) gets no texture, and shows from the
+// first column of it that slides in.
+TEST_F(DamageTest, ASpriteOffTheViewportGetsNoTextureAndShowsFromItsFirstPixelIn) {
+    GameObject& crate = *Named("Crate");
+    auto crateRows = [&](int column) {  // rows of the crate's own brown in one column of the viewport
+        RgbImage shot;
+        EXPECT_TRUE(whole.ReadBack(shot));
+        int n = 0;
+        for (int y = 0; y < shot.height; ++y) {
+            const uint8_t* p = &shot.pixels[(static_cast<size_t>(y) * shot.width + column) * 3];
+            if (std::abs(p[0] - 0x8a) < 4 && std::abs(p[1] - 0x5a) < 4 && std::abs(p[2] - 0x2b) < 4) ++n;
+        }
+        return n;
+    };
+    // 240 units wide at half scale: its left edge on the viewport's right one, 540.
+    Step([&] { Named("Shade")->SetActive(false); crate.SetLocalPosition({660, 300, 0}); });
+    size_t off = damaged.Sprites().TextureBytes();
+    EXPECT_EQ(crateRows(539), 0);
+    Step([&] { crate.SetLocalPosition({658, 300, 0}); });  // one pixel in
+    EXPECT_EQ(damaged.Sprites().TextureBytes(), off + 120 * 120 * 4);
+    EXPECT_GT(crateRows(539), 100);
+    for (int i = 1; i <= 6; ++i) Step([&] { crate.SetLocalPosition({658.f - i * 45, 300, 0}); });
 }
 
 // A headless script's frames are drawn only when read, and then as they would have been.

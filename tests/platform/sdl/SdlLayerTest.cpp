@@ -293,6 +293,10 @@ TEST(SpriteCache, OpaqueArtIsKeptWithoutAlphaAndFadesTheSame) {
     test::TempFolder art;
     art.Write("solid.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><rect width="20" height="20" fill="#f0a040"/></svg>)");
     art.Write("glass.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><rect width="20" height="20" fill="#f0a040" fill-opacity="0.5"/></svg>)");
+    // Canvas-sized art is made in the opaque format from the start: a translucent one must still
+    // end up with its alpha.
+    art.Write("backdrop.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="1080" height="1920"><rect width="1080" height="1920" fill="#f0a040"/></svg>)");
+    art.Write("veil.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="1080" height="1920"><rect width="1080" height="1920" fill="#f0a040" fill-opacity="0.5"/></svg>)");
     std::string assets = (art.dir / "assets").string(), cache = (art.dir / "cache").string();
     Window window(WindowOptions{true, false, 64, 64, ""});
     Log log;
@@ -317,7 +321,7 @@ TEST(SpriteCache, OpaqueArtIsKeptWithoutAlphaAndFadesTheSame) {
         const char* sprite;
         bool alpha;
         int red;  // 0xf0 over black at half strength, and half again for the translucent one
-    } cases[] = {{"solid.svg", false, 0x78}, {"glass.svg", true, 0x3c}};
+    } cases[] = {{"solid.svg", false, 0x78}, {"glass.svg", true, 0x3c}, {"backdrop.svg", false, 0x78}, {"veil.svg", true, 0x3c}};
     for (auto& c : cases)
         for (const char* run : {"rasterised", "read from the cache"}) {
             uint32_t format = 0;
@@ -325,6 +329,43 @@ TEST(SpriteCache, OpaqueArtIsKeptWithoutAlphaAndFadesTheSame) {
             EXPECT_EQ(SDL_ISPIXELFORMAT_ALPHA(format), c.alpha) << c.sprite << ", " << run;
             EXPECT_NEAR(int(pixel >> 16), c.red, 2) << c.sprite << ", " << run;
         }
+    EXPECT_TRUE(log.Tail().empty());
+}
+
+// Textures stay within a budget as they are made: what neither this draw nor the one before
+// drew goes first, and a raster not yet on disk is written before it goes.
+TEST(SpriteCache, MakingRoomKeepsTheLastTwoDrawsAndWritesWhatItDrops) {
+    test::TempFolder art;
+    for (const char* name : {"a", "b", "c"})
+        art.Write(std::string(name) + ".svg",
+                  R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="#3a7"/></svg>)");
+    std::string assets = (art.dir / "assets").string(), cache = (art.dir / "cache").string();
+    Window window(WindowOptions{true, false, 64, 64, ""});
+    Log log;
+    log.echoLevel = LogLevel::Error;
+    auto rasters = [&] {
+        int n = 0;
+        std::error_code ec;
+        for (auto& f : fs::directory_iterator(cache, ec))
+            if (f.path().extension() == ".raster") ++n;
+        return n;
+    };
+    constexpr int kBig = 1500;  // 9 MB a texture: two are past the budget
+    {
+        SpriteCache sprites(window.Sdl(), assets, cache);
+        ASSERT_TRUE(sprites.Get("a.svg", kBig, kBig, false, 1, false, log));
+        ASSERT_TRUE(sprites.Get("b.svg", kBig, kBig, false, 2, false, log));
+        EXPECT_GT(sprites.TextureBytes(), size_t{16} << 20) << "the draw before's texture went";
+        EXPECT_EQ(rasters(), 0);
+        ASSERT_TRUE(sprites.Get("c.svg", 10, 10, false, 4, false, log));
+        EXPECT_LT(sprites.TextureBytes(), size_t{10} << 20);
+        EXPECT_EQ(rasters(), 1) << "the texture dropped was not written first";
+        ASSERT_TRUE(sprites.Get("b.svg", kBig, kBig, false, 5, false, log));  // the newer one stayed
+        EXPECT_EQ(sprites.Rasterisations(), 3);
+    }
+    SpriteCache sprites(window.Sdl(), assets, cache);
+    ASSERT_TRUE(sprites.Get("a.svg", kBig, kBig, false, 1, false, log));
+    EXPECT_EQ(sprites.Rasterisations(), 0);
     EXPECT_TRUE(log.Tail().empty());
 }
 
