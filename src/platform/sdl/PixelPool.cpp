@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#ifdef QM_THREADS
+#include <thread>
+#endif
 
 #include <SDL.h>
 #include <malloc.h>
@@ -100,7 +103,38 @@ void PoolFree(void* p) {
     }
     std::free(p);
 }
+#ifdef QM_THREADS
+// Joined by the next drain, or at exit if no draw came.
+struct Warming {
+    std::thread thread;
+    ~Warming() {
+        if (thread.joinable()) thread.join();
+    }
+} warming;
+#endif
 }  // namespace
+
+void WarmPixelBlock(size_t bytes) {
+#ifdef QM_THREADS
+    if (!installed || warming.thread.joinable() || bytes < kSmallest) return;
+    warming.thread = std::thread([bytes] {
+        void* block = Populated(std::malloc(bytes), bytes);
+        if (!block) return;
+        size_t size = ::malloc_usable_size(block);
+        {
+            std::lock_guard<std::mutex> hold(guard);
+            if (count < kSlots && kept + size <= kMostKept) {
+                slots[count++] = {block, size};
+                kept += size;
+                return;
+            }
+        }
+        std::free(block);
+    });
+#else
+    (void)bytes;
+#endif
+}
 
 void InstallPixelPool() {
     if (installed) return;
@@ -109,6 +143,9 @@ void InstallPixelPool() {
 
 void DrainPixelPool() {
     if (!installed) return;
+#ifdef QM_THREADS
+    if (warming.thread.joinable()) warming.thread.join();  // a block warmed too late goes with the rest
+#endif
     Kept drop[kSlots];
     int n = 0;
     {

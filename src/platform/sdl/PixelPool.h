@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 
 namespace qm {
 
@@ -11,5 +12,8 @@ namespace qm {
 void InstallPixelPool();
 // Frees whatever is kept.
 void DrainPixelPool();
+// A block of this size made and its pages put in on a thread of its own, kept for the next
+// request: the first draw makes a full-screen picture while the game is still starting.
+void WarmPixelBlock(size_t bytes);
 
 }  // namespace qm

@@ -157,7 +157,11 @@ bool VisiblePart(Vec2 centre, float w, float h, float angle, bool flip, int texW
 
 Renderer::Renderer(Window& w, const std::string& assetsDir, bool full, const std::string& cacheDir)
     : window(w), fullRedraw(full), sprites(w.Sdl(), assetsDir + "/art", cacheDir.empty() ? "" : cacheDir + "/rasters"), texts(w.Sdl()),
-      spins(w.Sdl()) {}
+      spins(w.Sdl()) {
+    // The first frame's backdrop: a texture the size of the viewport.
+    ViewportLayout v = window.Layout();
+    WarmPixelBlock(static_cast<size_t>(v.w) * v.h * 4 + 4096);
+}
 
 void Renderer::Invalidate() {
     dirty = true;
@@ -207,14 +211,18 @@ void Renderer::Prepare(const DrawList& list, bool mayStandIn, Log& log, std::vec
     out.assign(list.size(), Placed{});
     ViewportLayout view = window.Layout();
     const int cutPast = 2 * (view.w + view.h);  // as VisiblePart cuts
+    size_t first = FirstShown(list, mayStandIn, log, view);
     // Rasters this draw must make from SVGs are made side by side first, all done before the
     // loop below takes them up in order.
-    for (const DrawItem& item : list)
-        if (item.kind == DrawKind::Sprite && !OffView(item, view))
+    for (size_t i = first; i < list.size(); ++i)
+        if (const DrawItem& item = list[i]; item.kind == DrawKind::Sprite && !OffView(item, view))
             sprites.Ahead(item.sprite, static_cast<int>(std::lround(item.size.x)), static_cast<int>(std::lround(item.size.y)),
                           item.preserveAspect, serial, mayStandIn, log);
+    // While the helpers paint: the labels, which the main thread alone can make.
+    for (size_t i = first; i < list.size(); ++i)
+        if (list[i].kind == DrawKind::Text) texts.Get(list[i], serial, log);
     sprites.RasteriseAhead();
-    for (size_t i = 0; i < list.size(); ++i) {
+    for (size_t i = first; i < list.size(); ++i) {
         const DrawItem& item = list[i];
         Prepared p;
         p.item = &item;
@@ -254,6 +262,30 @@ void Renderer::Prepare(const DrawList& list, bool mayStandIn, Log& log, std::vec
         out[i] = {p.bounds, true, exact};
         items.push_back(p);
     }
+}
+
+size_t Renderer::FirstShown(const DrawList& list, bool mayStandIn, Log& log, const ViewportLayout& view) {
+    for (size_t i = list.size(); i-- > 1;) {
+        const DrawItem& item = list[i];
+        if (item.kind != DrawKind::Sprite || item.color.a != 255 || item.angle != 0) continue;
+        SDL_Rect r = AroundCentre(item.centre, item.size.x, item.size.y);
+        if (!(r.x <= 0 && r.y <= 0 && r.x + r.w >= view.w && r.y + r.h >= view.h)) continue;
+        // Only worth knowing (it may be rasterised on its own for it) with something to spare.
+        bool under = false;
+        for (size_t j = 0; j < i && !under; ++j)
+            under = list[j].kind == DrawKind::Text || (list[j].kind == DrawKind::Sprite && !OffView(list[j], view));
+        if (!under) return 0;
+        int w = static_cast<int>(std::lround(item.size.x)), h = static_cast<int>(std::lround(item.size.y));
+        auto found = sprites.Get(item.sprite, w, h, item.preserveAspect, serial, mayStandIn, log);
+        if (!found) continue;
+        Prepared p;
+        p.item = &item;
+        p.texture = found->entry;
+        p.w = found->w;
+        p.h = found->h;
+        if (Covers(p, view)) return i;
+    }
+    return 0;
 }
 
 void Renderer::AddDamage(const SDL_Rect& r) {

@@ -83,6 +83,9 @@ public:
 
 private:
     void Prepare(const DrawList& list, bool mayStandIn, Log& log, std::vector<Placed>& placed);
+    // The topmost sprite that hides the whole viewport (opaque, at full strength, square on):
+    // nothing under it is drawn or made, so a splash over the title costs only itself. 0 if none.
+    size_t FirstShown(const DrawList& list, bool mayStandIn, Log& log, const ViewportLayout& view);
     void Render(const DrawList& list, bool mayStandIn, Log& log);
     // The rectangles that differ between the last frame and this one; false if the whole frame does.
     bool Damage(const DrawList& now, const std::vector<Placed>& placedNow);

@@ -6,7 +6,8 @@
 #include <cstring>
 #include <vector>
 #ifdef QM_THREADS
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #endif
 
@@ -182,6 +183,7 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string dir, std::string ca
 }
 
 SpriteCache::~SpriteCache() {
+    DropAhead();
     WriteKept(SIZE_MAX);
     store.Clear();
 #ifndef __EMSCRIPTEN__
@@ -203,6 +205,8 @@ void SpriteCache::Release(uint64_t drawSerial, size_t keepBytes) {
 }
 
 void SpriteCache::WriteKept(size_t budgetBytes) {
+    for (const SizeOf& s : unwrittenSizes) disk.WriteSize(s.content, s.w, s.h);
+    unwrittenSizes.clear();
     size_t written = 0, done = 0;
     for (; done < unwritten.size() && (done == 0 || written < budgetBytes); ++done) {
         const Unwritten& u = unwritten[done];
@@ -244,7 +248,8 @@ SpriteCache::Document& SpriteCache::Load(const std::string& sprite, Log& log) {
         doc.usable = true;
         return doc;
     }
-    if (Parse(sprite, doc, log)) disk.WriteSize(doc.content, doc.w, doc.h);
+    // Written with the rasters, after the frame: a new cache folder costs a frame otherwise.
+    if (Parse(sprite, doc, log)) unwrittenSizes.push_back({doc.content, doc.w, doc.h});
     return doc;
 }
 
@@ -378,35 +383,69 @@ void SpriteCache::Ahead(const std::string& sprite, int w, int h, bool preserveAs
     if (!doc.handle && !Parse(sprite, doc, log)) return;
     Pending p{key, sprite, &doc, tw, th, {}, false, -1, {}};
     if (!store.Begin(tw, th, LikelyOpaque(doc), drawSerial, p.open)) return;
-    ahead.push_back(std::move(p));
+    HandOut(std::move(p));
+}
+
+// Helpers paint the rasters Ahead hands them as they come, so the first is drawn while the
+// main thread parses and makes textures for the rest; the main thread takes its share once
+// the draw's list is through.
+struct SpriteCache::Painters {
+    const SvgLibrary* svg = nullptr;
+    std::mutex guard;
+    std::condition_variable more;
+    size_t handedOut = 0;
+    bool closed = false;
+    std::vector<std::thread> threads;
+
+    // The next raster to paint, or null once all are taken and no more will come.
+    Pending* Next(std::deque<Pending>& jobs, bool wait) {
+        std::unique_lock<std::mutex> hold(guard);
+        if (wait) more.wait(hold, [&] { return handedOut < jobs.size() || closed; });
+        return handedOut < jobs.size() ? &jobs[handedOut++] : nullptr;
+    }
+    static void Paint(const SvgLibrary* svg, Pending& p) {
+        p.ok = qm::Paint(svg, p.doc->handle, p.doc->w, p.doc->h, p.w, p.h, p.open.pixels, p.open.pitch, p.error, p.opaque);
+    }
+};
+
+void SpriteCache::HandOut(Pending&& p) {
+    if (!painters) {
+        painters = std::make_unique<Painters>();
+        painters->svg = Svg();  // looked up here: the helpers touch nothing of the loader's
+    }
+    Painters& w = *painters;
+    {
+        std::lock_guard<std::mutex> hold(w.guard);
+        ahead.push_back(std::move(p));  // a deque: the helpers' jobs stay where they are
+    }
+    w.more.notify_one();
+    if (w.threads.size() < kAheadHelpers)
+        w.threads.emplace_back([&w, this] {
+            while (Pending* job = w.Next(ahead, true)) Painters::Paint(w.svg, *job);
+        });
 }
 
 void SpriteCache::RasteriseAhead() {
-    if (ahead.empty()) return;
-    // Looked up here: the workers touch nothing of the loader's.
-    const SvgLibrary* svg = Svg();
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < ahead.size();) {
-            Pending& p = ahead[i];
-            p.ok = Paint(svg, p.doc->handle, p.doc->w, p.doc->h, p.w, p.h, p.open.pixels, p.open.pitch, p.error, p.opaque);
-        }
-    };
-    // The main thread takes its share; a few helpers the rest. All are joined before the draw.
-    unsigned helpers = std::min<size_t>(ahead.size() - 1, kAheadHelpers);
-    std::vector<std::thread> threads;
-    threads.reserve(helpers);
-    for (unsigned i = 0; i < helpers; ++i) threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads) t.join();
+    if (!painters) return;
+    Painters& w = *painters;
+    {
+        std::lock_guard<std::mutex> hold(w.guard);
+        w.closed = true;
+    }
+    w.more.notify_all();
+    while (Pending* job = w.Next(ahead, false)) Painters::Paint(w.svg, *job);
+    for (std::thread& t : w.threads) t.join();  // all done before the draw takes any up
+    painters.reset();
 }
 
 #else
+struct SpriteCache::Painters {};
 void SpriteCache::Ahead(const std::string&, int, int, bool, uint64_t, bool, Log&) {}
 void SpriteCache::RasteriseAhead() {}
 #endif
 
 void SpriteCache::DropAhead() {
+    RasteriseAhead();  // never leaves helpers painting into textures about to go
     for (Pending& p : ahead) TextureStore::Abandon(p.open);
     ahead.clear();
     keptAhead.clear();

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -37,9 +39,9 @@ public:
                              uint64_t drawSerial, bool mayStandIn, Log& log);
 
     // Before a draw's Gets, each sprite it will draw: the rasters among them that must be made
-    // from their SVGs are then made side by side on worker threads by RasteriseAhead, which
-    // returns once all are done, so what the draw shows never depends on timing. Get takes them
-    // up; EndDraw drops any it did not. Without threads nothing is made ahead.
+    // from their SVGs go to helper threads as they come, and RasteriseAhead paints what is left
+    // and returns once all are done, so what the draw shows never depends on timing. Get takes
+    // them up; EndDraw drops any it did not. Without threads nothing is made ahead.
     void Ahead(const std::string& sprite, int w, int h, bool preserveAspect, uint64_t drawSerial, bool mayStandIn, Log& log);
     void RasteriseAhead();
     void EndDraw(uint64_t drawSerial) {
@@ -103,6 +105,11 @@ private:
         bool opaque;
     };
     std::vector<Unwritten> unwritten;
+    struct SizeOf {
+        uint64_t content;
+        double w, h;
+    };
+    std::vector<SizeOf> unwrittenSizes;
     int rasterOpaque = -1;  // set by Rasterise where it knows: 1 every pixel opaque
     struct Pending {
         std::string key, sprite;
@@ -113,7 +120,10 @@ private:
         int opaque = -1;
         std::string error;
     };
-    std::vector<Pending> ahead;
+    std::deque<Pending> ahead;
+    struct Painters;  // the helper threads of one draw, while it hands rasters out
+    std::unique_ptr<Painters> painters;
+    void HandOut(Pending&& p);
     // Rasters Ahead found kept on disk, and whether each is opaque: Get reads them without
     // asking the disk twice.
     std::vector<std::pair<std::string, bool>> keptAhead;

@@ -37,6 +37,14 @@ const char* kHall = R"({"objects": [
     {"name": "Label", "rect": {"pos": [0, 0], "size": [800, 200]}, "components": [{"type": "Text", "text": "Hall", "fontSize": 90}]}
   ]}]})";
 
+// A splash over a room: opaque from edge to edge, on top of everything.
+const char* kSplashed = R"({"objects": [
+  {"name": "MainCanvas", "rect": {"stretch": true}, "components": [{"type": "Canvas"}], "children": [
+    {"name": "Ghost", "rect": {"pos": [0, 300], "size": [300, 200]}, "components": [{"type": "Image", "sprite": "ghost.svg"}]},
+    {"name": "Label", "rect": {"pos": [0, 0], "size": [800, 200]}, "components": [{"type": "Text", "text": "Under", "fontSize": 90}]},
+    {"name": "Splash", "rect": {"stretch": true}, "components": [{"type": "Image", "sprite": "crate.svg"}]}
+  ]}]})";
+
 class DamageTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -46,6 +54,7 @@ protected:
         Write("art/ghost.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="80">
             <ellipse cx="60" cy="40" rx="58" ry="36" fill="#e0e8ff" stroke="#3050a0" stroke-width="5"/></svg>)");
         WriteScene("Hall", kHall);
+        WriteScene("Splashed", kSplashed);
         Boot(kRoom);
         engine->SetViewport(540, 960);
         Frames();
@@ -190,6 +199,18 @@ TEST_F(DamageTest, ASpriteOffTheViewportGetsNoTextureAndShowsFromItsFirstPixelIn
     EXPECT_EQ(damaged.Sprites().TextureBytes(), off + 120 * 120 * 4);
     EXPECT_GT(crateRows(539), 100);
     for (int i = 1; i <= 6; ++i) Step([&] { crate.SetLocalPosition({658.f - i * 45, 300, 0}); });
+}
+
+// What lies wholly under an opaque sprite at full strength is neither drawn nor made; it shows
+// as the sprite fades, as in a full redraw.
+TEST_F(DamageTest, NothingUnderAnOpaqueSplashIsMadeUntilItFades) {
+    Step([&] { engine->LoadScene("Splashed"); });
+    EXPECT_EQ(damaged.Sprites().Rasterisations(), 1) << "the ghost under the splash was made";
+    EXPECT_EQ(damaged.Texts().TextureBytes(), 0u) << "the label under the splash was made";
+    for (int i = 1; i <= 4; ++i) Step([&] { ImageOf("Splash").SetAlpha(1 - i * 0.25f); });
+    EXPECT_EQ(damaged.Sprites().Rasterisations(), 2);
+    EXPECT_GT(damaged.Texts().TextureBytes(), 0u);
+    Step([&] { ImageOf("Splash").SetAlpha(1); });
 }
 
 // A headless script's frames are drawn only when read, and then as they would have been.
