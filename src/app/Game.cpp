@@ -78,6 +78,10 @@ Game::Game(GameOptions o) : options(std::move(o)) {
     // --fullscreen wins over the last run; without it the last run's choice holds.
     if (w.last && !options.fullscreen) w.fullscreen = w.last->fullscreen;
     window = std::make_unique<Window>(w);
+    // On an empty raster cache the first frame needs the SVG library: it loads on a thread of
+    // its own while the game sets up. Not sooner: SDL loads its own libraries as the window
+    // opens, and two loads at once wait on each other.
+    LoadSvgLibraryAhead(options.cacheDir.empty() ? std::string() : options.cacheDir + "/rasters");
     if (std::string error; !options.headless && !window->SetIcon(options.assetsDir + "/art/ui/window_icon.png", error))
         std::fprintf(stderr, "quillmoor: no window icon: %s\n", error.c_str());
     renderer = std::make_unique<Renderer>(*window, options.assetsDir, options.fullRedraw, options.cacheDir);

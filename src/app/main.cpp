@@ -11,7 +11,6 @@
 #include "app/Game.h"
 #include "app/Paths.h"
 #include "platform/sdl/Memory.h"
-#include "platform/sdl/Sprites.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/BrowserLoop.h"
 #include "platform/web/PageProbe.h"
@@ -97,9 +96,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillmoor: %s\n", error.c_str());
         return 1;
     }
-    // On an empty raster cache the first frame needs the SVG library: it loads while the
-    // window opens.
-    LoadSvgLibraryAhead(line.game.cacheDir.empty() ? std::string() : line.game.cacheDir + "/rasters");
     // The window's place is the player's, not a script's.
     if (!line.game.headless && line.script.empty())
         line.game.placementFile = (line.dataDir ? line.game.dataDir : StateDir()) + "/window.json";

@@ -130,7 +130,7 @@ private:
 };
 
 // On a start with no rasters kept in rasterDir, loads the SVG library on a thread of its own
-// while the window opens (the first frame would wait for it otherwise).
+// while the game sets up (the first frame would wait for it otherwise).
 void LoadSvgLibraryAhead(const std::string& rasterDir);
 
 }  // namespace qm
