@@ -90,19 +90,24 @@ void* PoolCalloc(size_t n, size_t size) {
 
 void* PoolRealloc(void* p, size_t n) { return std::realloc(p, n); }
 
-void PoolFree(void* p) {
-    if (!p) return;
-    size_t size = ::malloc_usable_size(p);
+// Kept for the next request of about its size if there is room, freed otherwise.
+void KeepOrFree(void* block) {
+    size_t size = ::malloc_usable_size(block);
     if (size >= kSmallest) {
         std::lock_guard<std::mutex> hold(guard);
         if (count < kSlots && kept + size <= kMostKept) {
-            slots[count++] = {p, size};
+            slots[count++] = {block, size};
             kept += size;
             return;
         }
     }
-    std::free(p);
+    std::free(block);
 }
+
+void PoolFree(void* p) {
+    if (p) KeepOrFree(p);
+}
+
 #ifdef QM_THREADS
 // Joined by the next drain, or at exit if no draw came.
 struct Warming {
@@ -118,18 +123,7 @@ void WarmPixelBlock(size_t bytes) {
 #ifdef QM_THREADS
     if (!installed || warming.thread.joinable() || bytes < kSmallest) return;
     warming.thread = std::thread([bytes] {
-        void* block = Populated(std::malloc(bytes), bytes);
-        if (!block) return;
-        size_t size = ::malloc_usable_size(block);
-        {
-            std::lock_guard<std::mutex> hold(guard);
-            if (count < kSlots && kept + size <= kMostKept) {
-                slots[count++] = {block, size};
-                kept += size;
-                return;
-            }
-        }
-        std::free(block);
+        if (void* block = Populated(std::malloc(bytes), bytes)) KeepOrFree(block);
     });
 #else
     (void)bytes;

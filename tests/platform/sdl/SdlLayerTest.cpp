@@ -19,6 +19,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The rasters kept in a cache folder.
+int RastersIn(const std::string& cache) {
+    int n = 0;
+    std::error_code ec;
+    for (auto& f : fs::directory_iterator(cache, ec))
+        if (f.path().extension() == ".raster") ++n;
+    return n;
+}
+
 TEST(SpriteCache, RasterisesOnlyWhenTheDrawnSizeChanges) {
     test::TempFolder art;  // the SVGs go straight under its assets/
     art.Write("box.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50"><rect width="100" height="50" fill="#d9534f"/></svg>)");
@@ -239,13 +248,7 @@ TEST(SpriteCache, WritesRastersToDiskBetweenFramesAndLosesNoneAtTheEnd) {
     Window window(WindowOptions{true, false, 64, 64, ""});
     Log log;
     log.echoLevel = LogLevel::Error;
-    auto rasters = [&] {
-        int n = 0;
-        std::error_code ec;
-        for (auto& f : fs::directory_iterator(cache, ec))
-            if (f.path().extension() == ".raster") ++n;
-        return n;
-    };
+    auto rasters = [&] { return RastersIn(cache); };
     auto pixelsOf = [&](SpriteCache& sprites, const char* name) {
         auto d = sprites.Get(name, 30, 30, false, 9, false, log);
         std::vector<uint32_t> out(30 * 30);
@@ -343,13 +346,7 @@ TEST(SpriteCache, MakingRoomKeepsTheLastTwoDrawsAndWritesWhatItDrops) {
     Window window(WindowOptions{true, false, 64, 64, ""});
     Log log;
     log.echoLevel = LogLevel::Error;
-    auto rasters = [&] {
-        int n = 0;
-        std::error_code ec;
-        for (auto& f : fs::directory_iterator(cache, ec))
-            if (f.path().extension() == ".raster") ++n;
-        return n;
-    };
+    auto rasters = [&] { return RastersIn(cache); };
     constexpr int kBig = 1500;  // 9 MB a texture: two are past the budget
     {
         SpriteCache sprites(window.Sdl(), assets, cache);
