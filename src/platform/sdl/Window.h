@@ -27,7 +27,7 @@ struct WindowOptions {
     std::string renderer;       // "software", "accelerated" or empty: pick by the machine
     // Where the window stood last time (its size is used only when width and height are 0);
     // a place off every screen is not taken.
-    std::optional<WindowPlacement> last;
+    std::optional<WindowPlacement> last = std::nullopt;
 };
 
 // The letterboxed canvas inside the output, in output pixels.
