@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 #ifdef QM_THREADS
+#include <system_error>
 #include <thread>
 #endif
 
@@ -122,9 +123,13 @@ struct Warming {
 void WarmPixelBlock(size_t bytes) {
 #ifdef QM_THREADS
     if (!installed || warming.thread.joinable() || bytes < kSmallest) return;
-    warming.thread = std::thread([bytes] {
-        if (void* block = Populated(std::malloc(bytes), bytes)) KeepOrFree(block);
-    });
+    try {
+        warming.thread = std::thread([bytes] {
+            if (void* block = Populated(std::malloc(bytes), bytes)) KeepOrFree(block);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the first frame faults its memory in itself.
+    }
 #else
     (void)bytes;
 #endif

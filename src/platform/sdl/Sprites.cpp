@@ -8,6 +8,7 @@
 #ifdef QM_THREADS
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #endif
 
@@ -419,10 +420,14 @@ void SpriteCache::HandOut(Pending&& p) {
         ahead.push_back(std::move(p));  // a deque: the helpers' jobs stay where they are
     }
     w.more.notify_one();
-    if (w.threads.size() < kAheadHelpers)
+    if (w.threads.size() >= kAheadHelpers) return;
+    try {
         w.threads.emplace_back([&w, this] {
             while (Pending* job = w.Next(ahead, true)) Painters::Paint(w.svg, *job);
         });
+    } catch (const std::system_error&) {
+        // No thread to be had: the main thread paints it in RasteriseAhead.
+    }
 }
 
 void SpriteCache::RasteriseAhead() {
