@@ -15,10 +15,6 @@ inline void UseGameMemorySettings() {
 #ifndef __EMSCRIPTEN__
     mallopt(M_MMAP_THRESHOLD, 256 << 10);
     mallopt(M_TRIM_THRESHOLD, 1 << 20);
-    // One heap for all threads: a raster helper's first draw in an arena of its own spent about
-    // 2 ms faulting it in, and kept megabytes there after. Each thread keeps its own cache of
-    // small blocks all the same.
-    mallopt(M_ARENA_MAX, 1);
     InstallPixelPool();
 #endif
 }
