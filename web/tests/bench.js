@@ -4,7 +4,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { dist, drag, launch, openPhone, serve, sleep, tap, waitScene, where } from './harness.js';
+import { dist, drag, launch, openPhone, serve, sleep, start, tap, waitScene, where } from './harness.js';
 
 function files(dir) {
   return fs.readdirSync(dir, { withFileTypes: true }).flatMap((e) =>
@@ -38,8 +38,7 @@ try {
     const page = await openPhone(context);
     // The title fade runs from the first frame on: measured on the first load of each round.
     let fade = null;
-    await page.goto(server.url);
-    await page.waitForFunction('window.quillmoor && window.quillmoor.firstFrame !== null', { timeout: 60000 });
+    await start(page, server.url);
     out.firstFrameMs.push(+(await page.evaluate(() => window.quillmoor.firstFrame)).toFixed(1));
     if (i === 0) {
       fade = await intervals(page, () => sleep(1100));

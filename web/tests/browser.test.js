@@ -4,7 +4,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { dist, drag, launch, openPhone, playByTouch, scene, serve, sleep, start, tap, waitScene, where } from './harness.js';
+import { dist, drag, firstFrame, launch, openPhone, playByTouch, scene, serve, sleep, start, tap, waitScene, where } from './harness.js';
 
 const shots = process.env.QM_WEB_SHOTS || path.resolve(import.meta.dirname, '../../docs/screenshots/web');
 let browser, server;
@@ -18,6 +18,25 @@ after(async () => {
   await browser?.close();
   await server?.stop();
 });
+
+// A phone in a browser context of its own (its own storage and service worker), opened on url
+// if given, closed when body is done.
+async function withPhone(url, body) {
+  const context = await browser.createBrowserContext();
+  try {
+    await body(await openPhone(context, url));
+  } finally {
+    await context.close();
+  }
+}
+
+// Until the service worker controls the page: the first visit may not be, the next load is.
+async function controlled(page) {
+  await page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 30000, polling: 200 }).catch(async () => {
+    await page.reload();
+    await page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 30000 });
+  });
+}
 
 async function settings(page) {
   return page.evaluate(() => JSON.parse(Module.FS.readFile('/data/settings.json', { encoding: 'utf8' })));
@@ -69,9 +88,7 @@ describe('play scripts inside the page', () => {
 
 describe('touch play on a phone', () => {
   test('rooms 1 and 2 by taps and drags, to their win panels; a reload keeps the progress', async () => {
-    const context = await browser.createBrowserContext();
-    const page = await openPhone(context, server.url);
-    try {
+    await withPhone(server.url, async (page) => {
       assert.equal(await scene(page), 'Title');
       // Portrait, no page scroll, the canvas in device pixels.
       const layout = await page.evaluate(() => ({ w: canvas.width, h: canvas.height, sw: document.scrollingElement.scrollHeight, ih: innerHeight }));
@@ -97,7 +114,7 @@ describe('touch play on a phone', () => {
       assert.match(await page.evaluate(() => localStorage.getItem('quillmoor:/data/settings.json')), /"MaxLevel": 2/);
 
       await page.reload();
-      await page.waitForFunction('window.quillmoor && window.quillmoor.firstFrame !== null', { timeout: 60000 });
+      await firstFrame(page);
       assert.equal((await settings(page)).MaxLevel, 2);
       await tap(page, 'bound:Main.ButtonStart');
       await waitScene(page, 'Menu');
@@ -107,15 +124,11 @@ describe('touch play on a phone', () => {
       await until(page, 'Level2.Win');
       await shoot(page, 'level2-win');
       assert.deepEqual(page.errors, []);
-    } finally {
-      await context.close();
-    }
+    });
   });
 
   test('room 12 by swipes between its screens, to its win panel', async () => {
-    const context = await browser.createBrowserContext();
-    const page = await openPhone(context);
-    try {
+    await withPhone(null, async (page) => {
       await page.evaluateOnNewDocument(() => localStorage.setItem('quillmoor:/data/settings.json', '{"MaxLevel": 12}\n'));
       await start(page, server.url);
       await tap(page, 'bound:Main.ButtonStart');
@@ -127,15 +140,11 @@ describe('touch play on a phone', () => {
       await until(page, 'Level12.Win');
       await shoot(page, 'level12-win');
       assert.deepEqual(page.errors, []);
-    } finally {
-      await context.close();
-    }
+    });
   });
 
   test('the music setting survives a reload, and a hint is earned by watching the ad', async () => {
-    const context = await browser.createBrowserContext();
-    const page = await openPhone(context, server.url);
-    try {
+    await withPhone(server.url, async (page) => {
       await tap(page, 'bound:Main.ButtonStart');
       await waitScene(page, 'Menu');
       await tap(page, 'StageSelect.Level[0]');
@@ -146,7 +155,7 @@ describe('touch play on a phone', () => {
       await until(page, 'Menu.GameObjectSoundOff');
       assert.equal((await settings(page)).BGSound, 0);
       await page.reload();
-      await page.waitForFunction('window.quillmoor && window.quillmoor.firstFrame !== null', { timeout: 60000 });
+      await firstFrame(page);
       assert.equal((await settings(page)).BGSound, 0);
 
       await tap(page, 'bound:Main.ButtonStart');
@@ -164,42 +173,27 @@ describe('touch play on a phone', () => {
       await until(page, 'Hint.GameObjectHint');
       await shoot(page, 'hint');
       assert.deepEqual(page.errors, []);
-    } finally {
-      await context.close();
-    }
+    });
   });
 
   test('offline: with the server stopped, a reload still plays', async () => {
     const own = await serve();
-    const context = await browser.createBrowserContext();
-    const page = await openPhone(context, own.url);
-    try {
-      await page.waitForFunction(async () => {
-        const reg = await navigator.serviceWorker.getRegistration();
-        return !!(reg && reg.active && navigator.serviceWorker.controller);
-      }, { timeout: 30000, polling: 200 }).catch(async () => {
-        // The first visit is not yet controlled by the worker; the next load is.
-        await page.reload();
-        await page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 30000 });
-      });
+    await withPhone(own.url, async (page) => {
+      await controlled(page);
       await own.stop();
       await page.reload();
-      await page.waitForFunction('window.quillmoor && window.quillmoor.firstFrame !== null', { timeout: 60000 });
+      await firstFrame(page);
       await tap(page, 'bound:Main.ButtonStart');
       await waitScene(page, 'Menu');
       assert.deepEqual(page.errors, []);
-    } finally {
-      await context.close();
-    }
+    });
   });
 
   // The share button: the browser's share sheet with the PNG where there is one, a download
   // where not; nothing is ever sent by the page itself.
   for (const withSheet of [true, false]) {
     test(withSheet ? 'share hands the picture to the share sheet' : 'share without a share sheet downloads the picture', async () => {
-      const context = await browser.createBrowserContext();
-      const page = await openPhone(context);
-      try {
+      await withPhone(null, async (page) => {
         await page.evaluateOnNewDocument((sheet) => {
           window.qmShared = [];
           if (sheet) {
@@ -234,9 +228,7 @@ describe('touch play on a phone', () => {
         assert.equal(shared.type, 'image/png');
         assert.ok(shared.size > 0);
         assert.deepEqual(page.errors, []);
-      } finally {
-        await context.close();
-      }
+      });
     });
   }
 
@@ -268,59 +260,47 @@ describe('touch play on a phone', () => {
     fs.writeFileSync(path.join(b, 'sw.js'), fs.readFileSync(path.join(b, 'sw.js'), 'utf8').replace(/const version = '[^']*'/, "const version = 'b'"));
     let root = a;
     const own = await serve(() => root);
-    const context = await browser.createBrowserContext();
-    const page = await openPhone(context, own.url);
-    const pageVersion = () => page.evaluate(async () => ((await (await fetch('page.js')).text()).includes('version b') ? 'b' : 'a'));
     try {
-      await page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 30000 }).catch(async () => {
+      await withPhone(own.url, async (page) => {
+        const pageVersion = () => page.evaluate(async () => ((await (await fetch('page.js')).text()).includes('version b') ? 'b' : 'a'));
+        await controlled(page);
+        root = b;
+        await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+        await page.waitForFunction(async () => !!(await navigator.serviceWorker.getRegistration()).waiting, { timeout: 30000, polling: 200 });
+        // A reload while the new version waits still gets every file of the old one.
         await page.reload();
-        await page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 30000 });
+        await firstFrame(page);
+        assert.equal(await pageVersion(), 'a');
+        // Quit, then start again: the new version takes over, whole.
+        await page.keyboard.press('Escape');
+        await page.waitForFunction(() => window.quillmoor.quit, { timeout: 5000 });
+        await Promise.all([page.waitForNavigation({ timeout: 30000 }), tap(page, { x: 195, y: 422 })]);
+        await firstFrame(page);
+        assert.equal(await pageVersion(), 'b');
+        assert.deepEqual(await page.evaluate(async () => (await caches.keys()).sort()), ['quillmoor-b']);
       });
-      root = b;
-      await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-      await page.waitForFunction(async () => !!(await navigator.serviceWorker.getRegistration()).waiting, { timeout: 30000, polling: 200 });
-      // A reload while the new version waits still gets every file of the old one.
-      await page.reload();
-      await page.waitForFunction('window.quillmoor && window.quillmoor.firstFrame !== null', { timeout: 60000 });
-      assert.equal(await pageVersion(), 'a');
-      // Quit, then start again: the new version takes over, whole.
-      await page.keyboard.press('Escape');
-      await page.waitForFunction(() => window.quillmoor.quit, { timeout: 5000 });
-      await Promise.all([page.waitForNavigation({ timeout: 30000 }), tap(page, { x: 195, y: 422 })]);
-      await page.waitForFunction('window.quillmoor && window.quillmoor.firstFrame !== null', { timeout: 60000 });
-      assert.equal(await pageVersion(), 'b');
-      assert.deepEqual(await page.evaluate(async () => (await caches.keys()).sort()), ['quillmoor-b']);
     } finally {
-      await context.close();
       await own.stop();
       fs.rmSync(tmp, { recursive: true, force: true });
     }
   });
 
   test('keyboard play: Tab puts the ring on Play, Enter taps it', async () => {
-    const context = await browser.createBrowserContext();
-    const page = await openPhone(context, server.url);
-    try {
+    await withPhone(server.url, async (page) => {
       await sleep(1200);
       await page.keyboard.press('Tab');
       await page.keyboard.press('Enter');
       await waitScene(page, 'Menu');
-    } finally {
-      await context.close();
-    }
+    });
   });
 
   test('the back key on the title quits, and the page offers to start again', async () => {
-    const context = await browser.createBrowserContext();
-    const page = await openPhone(context, server.url);
-    try {
+    await withPhone(server.url, async (page) => {
       await page.keyboard.press('Escape');
       await page.waitForFunction(() => window.quillmoor.quit, { timeout: 5000 });
       const text = await page.evaluate(() => document.getElementById('message').textContent);
       assert.equal(text, 'Tap to start again');
       await shoot(page, 'quit');
-    } finally {
-      await context.close();
-    }
+    });
   });
 });

@@ -66,9 +66,14 @@ export async function openPhone(browser, url) {
   return page;
 }
 
+// Until the game has shown its first frame (after a load or a reload).
+export async function firstFrame(page) {
+  await page.waitForFunction('window.quillmoor && window.quillmoor.firstFrame !== null', { timeout: 60000 });
+}
+
 export async function start(page, url) {
   await page.goto(url);
-  await page.waitForFunction('window.quillmoor && window.quillmoor.firstFrame !== null', { timeout: 60000 });
+  await firstFrame(page);
 }
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
